@@ -1,0 +1,21 @@
+// Turning a file's bytes into source text, and the start-up argument.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "table/substitution_table.h"
+
+namespace tarvisk {
+
+// CR and LF bytes are kept; every other byte b is replaced by cellTexts[b] (byte 0 included).
+std::string BuildSourceText(std::string_view fileBytes,
+                            const std::array<std::string, kTableSize>& cellTexts);
+
+// The program's command line split into arguments (the program name first): arguments are separated
+// by spaces; one that begins with a double quote runs to the next double quote, without the quotes.
+std::vector<std::wstring> SplitCommandLine(std::wstring_view commandLine);
+
+}  // namespace tarvisk
