@@ -90,6 +90,13 @@ void CapitalizeAfterSpace(App& app);
 void HighlightCaretCharacter(App& app);
 void RecreateSourceCaret(App& app);
 
+// The main window as a drop target for file lists (start-up step 5), and its removal at shut-down.
+void RegisterFileDrop(App& app);
+void RevokeFileDrop(App& app);
+
+// A modal message box with an OK button; caption and text are Windows-1251 bytes.
+void ShowMessage(HWND owner, std::string_view caption, std::string_view text);
+
 // The control number of the focused window, or kNoControl.
 int FocusedControlNumber(const App& app);
 
