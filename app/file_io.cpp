@@ -1,0 +1,121 @@
+// Files are opened and closed within one call; handles never outlive it.
+#include "app/file_io.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <new>
+
+namespace tarvisk::app {
+namespace {
+
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle() {
+    if (valid()) CloseHandle(handle_);
+  }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+  // Closes now, so that the caller can tell whether the close itself succeeded.
+  bool Close() {
+    const bool closed = CloseHandle(handle_) != FALSE;
+    handle_ = INVALID_HANDLE_VALUE;
+    return closed;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+// Largest block handed to one ReadFile or WriteFile call (their counts are 32-bit).
+constexpr DWORD kBlockBytes = 1u << 24;
+
+ReadStatus ReadInto(HANDLE file, std::string& bytes) {
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - filled, kBlockBytes));
+    DWORD delivered = 0;
+    if (!ReadFile(file, bytes.data() + filled, wanted, &delivered, nullptr)) return ReadStatus::ReadFailed;
+    if (delivered == 0) break;  // the file became shorter after its size was taken
+    filled += delivered;
+  }
+  bytes.resize(filled);
+  return ReadStatus::Ok;
+}
+
+bool WriteAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD block = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), kBlockBytes));
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), block, &written, nullptr) || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+// A fresh file beside `target`, created exclusively so nobody else's file is ever touched.
+HANDLE CreateSiblingFile(const std::filesystem::path& target, std::filesystem::path& created) {
+  const std::wstring stem = target.filename().wstring();
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring suffix = L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                std::to_wstring(GetTickCount64() + attempt) + L".tmp";
+    created = target.parent_path() / (L"~" + stem + suffix);
+    HANDLE file = CreateFileW(created.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+FileContents ReadWholeFile(const std::filesystem::path& path) {
+  FileContents contents;
+  FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) return contents;  // CannotOpen
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size)) {
+    contents.status = ReadStatus::ReadFailed;
+    return contents;
+  }
+  if (static_cast<std::uint64_t>(size.QuadPart) > kMaxFileBytes) {
+    contents.status = ReadStatus::TooLarge;
+    return contents;
+  }
+  try {
+    contents.bytes.resize(static_cast<std::size_t>(size.QuadPart));
+  } catch (const std::bad_alloc&) {
+    contents.status = ReadStatus::OutOfMemory;
+    return contents;
+  }
+  contents.status = ReadInto(file.get(), contents.bytes);
+  if (contents.status != ReadStatus::Ok) contents.bytes.clear();
+  return contents;
+}
+
+bool WriteFileReplacing(const std::filesystem::path& target, std::string_view bytes) {
+  std::filesystem::path temporary;
+  FileHandle file(CreateSiblingFile(target, temporary));
+  if (!file.valid()) return false;
+  const bool written = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get()) && file.Close();
+  if (written && MoveFileExW(temporary.c_str(), target.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return true;
+  }
+  if (file.valid()) file.Close();
+  DeleteFileW(temporary.c_str());
+  return false;
+}
+
+std::optional<std::uint64_t> FileSizeByName(const std::filesystem::path& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
+  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+}  // namespace tarvisk::app

@@ -1,0 +1,38 @@
+// Whole-file reading and all-or-nothing writing, by wide path.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarvisk::app {
+
+enum class ReadStatus {
+  Ok,
+  CannotOpen,   // missing, a folder, no access, or locked by another program
+  TooLarge,     // more than kMaxFileBytes
+  OutOfMemory,  // fits the limit, but not into memory
+  ReadFailed,   // the system reported an error part-way
+};
+
+// The largest file loaded: a signed 32-bit byte count.
+constexpr std::uint64_t kMaxFileBytes = 0x7FFFFFFF;
+
+struct FileContents {
+  ReadStatus status = ReadStatus::CannotOpen;
+  std::string bytes;  // what the file holds; when it shrinks while being read, what it still held
+};
+
+// Opens an existing file that other programs may read meanwhile, and reads all of it.
+FileContents ReadWholeFile(const std::filesystem::path& path);
+
+// Writes `bytes` to a new file beside `target`, flushes it, then puts it in place of `target`. On
+// failure the old file is left exactly as it was, the new one is removed, and false is returned.
+bool WriteFileReplacing(const std::filesystem::path& target, std::string_view bytes);
+
+// The size of a file by its name; nothing for a missing file or a folder.
+std::optional<std::uint64_t> FileSizeByName(const std::filesystem::path& path);
+
+}  // namespace tarvisk::app

@@ -1,0 +1,67 @@
+// Loading a file into the source pane: from the command line and "scrolly.txt" at start-up, and
+// from a drop. The cells' texts, not the table's entries, stand in for the file's bytes.
+#include <windows.h>
+#include <ole2.h>
+
+#include "app/app.h"
+#include "app/dialogs.h"
+#include "app/file_io.h"
+#include "text/source_text.h"
+
+#include <new>
+
+namespace tarvisk::app {
+namespace {
+
+// This operation's messages are in English, unlike the rest of the interface.
+constexpr char kLoadErrorCaption[] = "error";
+constexpr char kReadError[] = "Error reading\n";
+constexpr char kTooLarge[] = "File too large to load (the limit is 2 GB)\n";
+constexpr char kNoMemory[] = "Not enough memory to load\n";
+constexpr wchar_t kStartupFile[] = L"scrolly.txt";
+
+const char* FailureText(ReadStatus status) {
+  switch (status) {
+    case ReadStatus::TooLarge:
+      return kTooLarge;
+    case ReadStatus::OutOfMemory:
+      return kNoMemory;
+    default:
+      return kReadError;
+  }
+}
+
+std::array<std::string, kTableSize> CellTexts(const App& app) {
+  std::array<std::string, kTableSize> texts;
+  for (int code = 0; code < kTableSize; ++code) texts[code] = GetControlText(app.cells[code]);
+  return texts;
+}
+
+}  // namespace
+
+void LoadSourceFile(App& app, const std::filesystem::path& path) {
+  const FileContents file = ReadWholeFile(path);
+  if (file.status != ReadStatus::Ok) {
+    ShowMessageWithName(app.window, kLoadErrorCaption, FailureText(file.status), path);
+    return;
+  }
+  if (!file.bytes.empty()) {
+    try {
+      SetControlText(app, app.sourcePane, BuildSourceText(file.bytes, CellTexts(app)));
+    } catch (const std::bad_alloc&) {
+      // Cells of many characters can make the text far larger than the file.
+      ShowMessageWithName(app.window, kLoadErrorCaption, kNoMemory, path);
+      return;
+    }
+  }
+  RefreshOutput(app);
+}
+
+void LoadStartupFiles(App& app, std::wstring_view commandLine) {
+  const std::vector<std::wstring> arguments = SplitCommandLine(commandLine);
+  if (arguments.size() > 1) LoadSourceFile(app, arguments[1]);
+  const std::optional<std::uint64_t> startupSize = FileSizeByName(kStartupFile);
+  if (startupSize && *startupSize > 0) LoadSourceFile(app, kStartupFile);
+}
+
+}  // namespace tarvisk::app
