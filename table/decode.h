@@ -1,6 +1,7 @@
 // Decoding a source text through the table, and cutting the result into lines of fixed width.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -12,8 +13,8 @@ namespace tarvisk {
 // Every byte of `source` replaced by its entry, no byte treated specially.
 std::string Decode(std::string_view source, const SubstitutionTable& table);
 
-// `width` 0 returns `decoded` unchanged; otherwise every `width` bytes, and the last shorter piece,
-// are followed by CR LF. CR and LF inside `decoded` are ordinary bytes of the count.
+// `width` 0 (or below) returns `decoded` unchanged; otherwise every `width` bytes, and the last shorter
+// piece, are followed by CR LF. CR and LF inside `decoded` are ordinary bytes of the count. "" stays "".
 std::string Wrap(std::string_view decoded, int width);
 
 // Decode then Wrap, in one pass with the result sized once.

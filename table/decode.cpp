@@ -1,0 +1,127 @@
+#include "table/decode.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tarvisk {
+namespace {
+
+constexpr char kLineEnd[] = "\r\n";
+
+// Number of bytes that `length` more decoded bytes take once wrapped, when `column` bytes of the open
+// piece are already written.
+std::size_t WrappedSize(std::size_t length, std::size_t width, std::size_t column) {
+  if (width == 0) return length;
+  return length + 2 * ((column + length) / width);
+}
+
+// Copies `piece` to `dst`, ending the open line with CR LF whenever it reaches `width` bytes.
+char* CopyWrapped(std::string_view piece, std::size_t width, std::size_t& column, char* dst) {
+  while (!piece.empty()) {
+    const std::size_t count = std::min(width - column, piece.size());
+    std::memcpy(dst, piece.data(), count);
+    dst += count;
+    piece.remove_prefix(count);
+    column += count;
+    if (column == width) {
+      std::memcpy(dst, kLineEnd, 2);
+      dst += 2;
+      column = 0;
+    }
+  }
+  return dst;
+}
+
+std::size_t WidthOf(int width) { return width > 0 ? static_cast<std::size_t>(width) : 0; }
+
+}  // namespace
+
+StreamDecoder::StreamDecoder(const SubstitutionTable& table, int width) : width_(width) {
+  std::size_t total = 0;
+  for (const std::string& entry : table.entries) total += entry.size();
+  flat_.reserve(total);
+  allOneByte_ = true;
+  for (std::size_t code = 0; code < kTableSize; ++code) {
+    offsets_[code] = flat_.size();
+    flat_ += table.entries[code];
+    allOneByte_ = allOneByte_ && table.entries[code].size() == 1;
+  }
+  offsets_[kTableSize] = flat_.size();
+}
+
+void StreamDecoder::Feed(std::string_view chunk, std::string& out) {
+  const std::size_t width = WidthOf(width_);
+  std::size_t decodedLength = chunk.size();
+  if (!allOneByte_) {
+    decodedLength = 0;
+    for (char c : chunk) {
+      const auto b = static_cast<unsigned char>(c);
+      decodedLength += offsets_[b + 1] - offsets_[b];
+    }
+  }
+  const std::size_t start = out.size();
+  const std::size_t added = WrappedSize(decodedLength, width, column_);
+  out.reserve(start + added + 2);  // room for Finish's line end, so a one-shot call sizes once
+  out.resize(start + added);
+  char* dst = out.data() + start;
+  const auto* src = reinterpret_cast<const unsigned char*>(chunk.data());
+  const unsigned char* const srcEnd = src + chunk.size();
+  if (allOneByte_) {
+    // Entry b is the single byte flat_[b]: a plain lookup, in runs up to the next line end.
+    while (src != srcEnd) {
+      const std::size_t room = width == 0 ? static_cast<std::size_t>(srcEnd - src) : width - column_;
+      const std::size_t count = std::min(room, static_cast<std::size_t>(srcEnd - src));
+      for (std::size_t i = 0; i < count; ++i) dst[i] = flat_[src[i]];
+      dst += count;
+      src += count;
+      if (width == 0) break;
+      column_ += count;
+      if (column_ == width) {
+        std::memcpy(dst, kLineEnd, 2);
+        dst += 2;
+        column_ = 0;
+      }
+    }
+    return;
+  }
+  for (; src != srcEnd; ++src) {
+    const std::string_view entry(flat_.data() + offsets_[*src], offsets_[*src + 1] - offsets_[*src]);
+    if (width == 0) {
+      if (!entry.empty()) std::memcpy(dst, entry.data(), entry.size());
+      dst += entry.size();
+    } else {
+      dst = CopyWrapped(entry, width, column_, dst);
+    }
+  }
+}
+
+void StreamDecoder::Finish(std::string& out) {
+  if (column_ > 0) out += kLineEnd;
+  column_ = 0;
+}
+
+std::string Decode(std::string_view source, const SubstitutionTable& table) {
+  return DecodeAndWrap(source, table, 0);
+}
+
+std::string Wrap(std::string_view decoded, int width) {
+  const std::size_t lineWidth = WidthOf(width);
+  if (lineWidth == 0) return std::string(decoded);
+  std::size_t column = 0;
+  const std::size_t size = WrappedSize(decoded.size(), lineWidth, 0);
+  const bool openLast = decoded.size() % lineWidth != 0;
+  std::string result(size + (openLast ? 2 : 0), '\0');
+  char* dst = CopyWrapped(decoded, lineWidth, column, result.data());
+  if (openLast) std::memcpy(dst, kLineEnd, 2);
+  return result;
+}
+
+std::string DecodeAndWrap(std::string_view source, const SubstitutionTable& table, int width) {
+  StreamDecoder decoder(table, width);
+  std::string result;
+  decoder.Feed(source, result);
+  decoder.Finish(result);
+  return result;
+}
+
+}  // namespace tarvisk
