@@ -1,0 +1,202 @@
+#!/usr/bin/env bash
+# Runs every test of Tarvisk and ends with one line "N passed, N failed" (totals of all runs); exits
+# non-zero when anything failed, a build included.
+#
+#   1. installs the Debian packages that are missing
+#   2. native build (build/native, AddressSanitizer + UBSan) and its ctest
+#   3. Windows build (build/win, mingw-w64) and its ctest under Wine in an Xvfb of its own
+#   4. end-to-end runs of the real tarvisk.exe (tests/e2e)
+#
+# Environment: TARVISK_JOBS (default: all cores), TARVISK_CTEST_ARGS (extra ctest arguments, for
+# example "-R Plumbing"). Logs go to build/logs/.
+set -uo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+root=$(pwd)
+source tests/wine/lib.sh
+
+jobs=${TARVISK_JOBS:-$(nproc)}
+logs=$root/build/logs
+native=$root/build/native
+win=$root/build/win
+wine_dir=$win/wine
+mkdir -p "$logs"
+
+passed=0 failed=0 skipped=0
+failures=()
+timings=()
+
+phase_start() { phase_began=$(date +%s.%N); echo; echo "=== $1"; }
+phase_end() {
+  local seconds
+  seconds=$(awk -v a="$phase_began" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
+  timings+=("$(printf '%-28s %7s s' "$1" "$seconds")")
+}
+fail() {
+  failed=$((failed + 1))
+  failures+=("$1")
+  echo "FAILED: $1" >&2
+}
+
+# Runs a command with its output in a log; on failure shows the end of the log.
+logged() {
+  local log=$1
+  shift
+  if "$@" >"$log" 2>&1; then
+    return 0
+  fi
+  echo "--- last lines of $log:" >&2
+  tail -n 40 "$log" >&2
+  return 1
+}
+
+# Adds the counts of a ctest JUnit report to the totals.
+count_junit() {
+  local report=$1 counts
+  if [[ ! -s "$report" ]]; then
+    fail "$2: ctest wrote no report"
+    return
+  fi
+  counts=$(python3 - "$report" <<'EOF'
+import sys, xml.etree.ElementTree as tree
+suite = tree.parse(sys.argv[1]).getroot()
+total = int(suite.get("tests", 0))
+failures = int(suite.get("failures", 0)) + int(suite.get("errors", 0))
+skipped = int(suite.get("skipped", 0)) + int(suite.get("disabled", 0))
+print(total - failures - skipped, failures, skipped)
+EOF
+  ) || { fail "$2: unreadable ctest report $report"; return; }
+  read -r p f s <<<"$counts"
+  passed=$((passed + p))
+  failed=$((failed + f))
+  skipped=$((skipped + s))
+  (( f == 0 )) || failures+=("$2: $f test(s) failed")
+  echo "$2: $p passed, $f failed, $s skipped"
+}
+
+prefix_job=
+cleanup() {
+  if [[ -n "$prefix_job" ]] && kill -0 "$prefix_job" 2>/dev/null; then
+    kill "$prefix_job" 2>/dev/null
+    WINEPREFIX=$wine_dir/base timeout 10 wineserver -k >/dev/null 2>&1
+  fi
+  WINEPREFIX=$wine_dir/shell tarvisk_stop_wineserver
+  tarvisk_stop_xvfb
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+# --- 1. packages
+phase_start "packages"
+if ! tests/wine/install-packages.sh; then
+  fail "installing the Debian packages"
+  echo "0 passed, $failed failed"
+  exit 1
+fi
+phase_end "packages"
+
+# A fresh Wine prefix for this run, made while the builds compile.
+mkdir -p "$wine_dir"
+tests/wine/make-prefix.sh "$wine_dir/base" --fresh >"$logs/wine-prefix.log" 2>&1 &
+prefix_job=$!
+prefix_began=$(date +%s.%N)
+
+# --- 2. native
+phase_start "native build"
+native_built=
+if ! logged "$logs/native-configure.log" cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Debug \
+    -DTARVISK_SANITIZE=ON; then
+  fail "native configure (log: build/logs/native-configure.log)"
+elif ! logged "$logs/native-build.log" cmake --build "$native" -j "$jobs" -- -k; then
+  fail "native build: something did not compile (log: build/logs/native-build.log)"
+  native_built=partly
+else
+  native_built=yes
+fi
+phase_end "native build"
+
+if [[ -n "$native_built" ]]; then
+  phase_start "native ctest"
+  rm -f "$logs/native-ctest.xml"
+  # shellcheck disable=SC2086
+  (cd "$native" && ctest -j "$jobs" --timeout 300 --output-on-failure \
+    --output-junit "$logs/native-ctest.xml" ${TARVISK_CTEST_ARGS:-}) 2>&1 | tee "$logs/native-ctest.log"
+  count_junit "$logs/native-ctest.xml" "native ctest"
+  phase_end "native ctest"
+fi
+
+# --- 3. Windows
+phase_start "windows build"
+win_built=
+if ! logged "$logs/win-configure.log" cmake -S . -B "$win" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"; then
+  fail "windows configure (log: build/logs/win-configure.log)"
+elif ! logged "$logs/win-build.log" cmake --build "$win" -j "$jobs" -- -k; then
+  fail "windows build: something did not compile (log: build/logs/win-build.log)"
+  win_built=partly
+else
+  win_built=yes
+fi
+phase_end "windows build"
+
+phase_start "wine prefix (waited for)"
+wine_ready=
+if wait "$prefix_job"; then
+  wine_ready=yes
+  echo "prefix made in $(awk -v a="$prefix_began" -v b="$(date +%s.%N)" 'BEGIN{printf "%.0f", b-a}') s" \
+    "(in parallel with the builds)"
+else
+  fail "making the Wine prefix (log: build/logs/wine-prefix.log)"
+  cat "$logs/wine-prefix.log" >&2
+fi
+prefix_job=
+if [[ -n "$wine_ready" ]] && ! tarvisk_start_xvfb; then
+  fail "starting Xvfb"
+  wine_ready=
+fi
+export TARVISK_DISPLAY=${DISPLAY:-}
+phase_end "wine prefix (waited for)"
+
+if [[ -n "$win_built" && -n "$wine_ready" ]]; then
+  phase_start "windows ctest (wine)"
+  tarvisk_copy_prefix "$wine_dir/base" "$wine_dir/shell"
+  export WINEPREFIX=$wine_dir/shell TARVISK_WINEPREFIX=$wine_dir/shell
+  tarvisk_start_wineserver
+  rm -f "$logs/win-ctest.xml"
+  # One at a time: keyboard and focus tests disturb each other on one display.
+  # shellcheck disable=SC2086
+  (cd "$win" && ctest -j 1 --timeout 300 --output-on-failure \
+    --output-junit "$logs/win-ctest.xml" ${TARVISK_CTEST_ARGS:-}) 2>&1 | tee "$logs/win-ctest.log"
+  tarvisk_stop_wineserver
+  unset WINEPREFIX TARVISK_WINEPREFIX
+  count_junit "$logs/win-ctest.xml" "windows ctest"
+  phase_end "windows ctest (wine)"
+fi
+
+# --- 4. end to end
+if [[ -n "$wine_ready" ]]; then
+  phase_start "end-to-end (wine)"
+  e2e_counts=$logs/e2e-counts
+  rm -f "$e2e_counts"
+  tests/e2e/run-all.sh "$win" "$wine_dir/base" "$e2e_counts" 2>&1 | tee "$logs/e2e.log"
+  if [[ -s "$e2e_counts" ]]; then
+    read -r p f s <"$e2e_counts"
+    passed=$((passed + p))
+    failed=$((failed + f))
+    skipped=$((skipped + s))
+    (( f == 0 )) || failures+=("end-to-end: $f failed")
+  else
+    fail "end-to-end runner reported nothing"
+  fi
+  phase_end "end-to-end (wine)"
+fi
+
+echo
+echo "=== timings"
+printf '%s\n' "${timings[@]}"
+if (( ${#failures[@]} > 0 )); then
+  echo "=== failures"
+  printf '  %s\n' "${failures[@]}"
+fi
+(( skipped == 0 )) || echo "skipped: $skipped"
+echo "$passed passed, $failed failed"
+(( failed == 0 && passed > 0 ))

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Runs one Windows program under Wine, bounded in time: the emulator through which ctest runs the
+# Win32 tests, and the way the end-to-end scripts start tarvisk.exe.
+#
+#   wine-run.sh [--prefix DIR] PROGRAM.exe [ARGS...]
+#
+# Prefix:  $TARVISK_WINEPREFIX, else --prefix DIR; made on first use when missing.
+# Display: $TARVISK_DISPLAY (test.sh sets it to its own Xvfb); without it, an Xvfb of this run's own
+#          is started and stopped again, together with the wineserver it leaves.
+# Time:    $TARVISK_WINE_TIMEOUT seconds (default 120), then the program is killed (exit 124).
+# Exit:    the program's exit code (Wine passes on only its low 8 bits).
+set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+prefix=${TARVISK_WINEPREFIX:-}
+if [[ "${1:-}" == --prefix ]]; then
+  [[ -n "$prefix" ]] || prefix=$2
+  shift 2
+fi
+if [[ -z "$prefix" || $# -lt 1 ]]; then
+  echo "usage: wine-run.sh [--prefix DIR] PROGRAM.exe [ARGS...]  (or set TARVISK_WINEPREFIX)" >&2
+  exit 2
+fi
+program=$1
+shift
+limit=${TARVISK_WINE_TIMEOUT:-120}
+
+tarvisk_make_prefix "$prefix" || exit 1
+prefix=$(cd "$prefix" && pwd)
+tarvisk_wine_env
+export WINEPREFIX=$prefix
+
+own_display=
+cleanup() {
+  if [[ -n "$own_display" ]]; then
+    # The server ends by itself once its last program has; wait for that, or stop it.
+    timeout 10 wineserver -w >/dev/null 2>&1 || timeout 10 wineserver -k >/dev/null 2>&1
+    tarvisk_stop_xvfb
+  fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+if [[ -n "${TARVISK_DISPLAY:-}" ]]; then
+  export DISPLAY=$TARVISK_DISPLAY
+else
+  tarvisk_start_xvfb || exit 1
+  own_display=1
+fi
+
+timeout -k 5 "$limit" wine "$program" "$@"
+code=$?
+case $code in
+  124 | 137)
+    echo "wine-run: $(basename "$program") did not end within $limit s and was stopped" >&2
+    code=124 ;;
+  53)
+    echo "wine-run: $(basename "$program") exited with 53: a DLL it needs is missing (link statically)" >&2 ;;
+esac
+exit $code
