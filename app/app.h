@@ -6,12 +6,14 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <ole2.h>
 
 #include <array>
 #include <deque>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "table/substitution_table.h"
 
@@ -23,6 +25,15 @@ constexpr int kOutputPaneId = 257;
 constexpr int kPatternFieldId = 300;
 constexpr int kWidthSliderId = 301;
 constexpr int kNoControl = -1;
+
+// Codes of the focus events that every edit control raises before it handles WM_SETFOCUS and
+// WM_KILLFOCUS. They lie above 16 bits, so no notification code (a WORD) can equal them.
+constexpr int kFocusGainedCode = 0x10000 | WM_SETFOCUS;
+constexpr int kFocusLostCode = 0x10000 | WM_KILLFOCUS;
+
+// Timer 1 of the main window: the caret highlight.
+constexpr UINT_PTR kHighlightTimerId = 1;
+constexpr UINT kHighlightPeriodMs = 500;
 
 enum class EventKind { Command, Control, Drop, Close, Timer, Message };
 
@@ -47,8 +58,18 @@ struct App {
   HMENU menuBar = nullptr;
   HACCEL accelerators = nullptr;
   IDropTarget* dropTarget = nullptr;
+  HBITMAP floppyBitmap = nullptr;  // image 0 of the menu; null when it could not be decoded
+  HFONT menuFont = nullptr;        // the system's menu font, for the owner-drawn entries
+  bool oleStarted = false;
+
+  std::vector<HWND> tabOrder;      // the controls in creation order: the order Tab moves through
+  HWND focusBeforeDeactivation = nullptr;
+  int highlightedCell = kNoControl;  // the one cell in highlight colours, or kNoControl
+  std::wstring sourceBuffer;       // reused for reading the panes' texts
+  std::wstring outputBuffer;
 
   SubstitutionTable table;
+  CellWriter cellWriter;      // shows a text in a cell, as the program (no event)
   std::deque<Event> events;   // the program's FIFO event queue
   int programTextDepth = 0;   // > 0 while the program sets a control's text: notifications dropped
   bool quit = false;
@@ -62,6 +83,7 @@ std::string ToBytes(std::wstring_view wide);
 // A control's whole text as bytes, and setting it from the program (raises no event).
 std::string GetControlText(HWND control);
 void SetControlText(App& app, HWND control, std::string_view bytes);
+void SetControlWideText(App& app, HWND control, const std::wstring& wide);
 
 // Queues an event unless it equals the last one still waiting, and unless the program is setting a
 // control's text.
@@ -99,5 +121,39 @@ void ShowMessage(HWND owner, std::string_view caption, std::string_view text);
 
 // The control number of the focused window, or kNoControl.
 int FocusedControlNumber(const App& app);
+// The window of a control number, or null.
+HWND ControlWindow(const App& app, int number);
+
+// Moves the focus to the next or previous control of the tab order, wrapping around.
+enum class FocusStep { Next, Previous };
+void MoveFocus(App& app, FocusStep step);
+
+// One turn of the loop for an event already taken: Escape test, cell change check, dispatch.
+void HandleEvent(App& app, const Event& event);
+
+// The slider handler, the Edit commands and the preset commands.
+void OnWidthSliderMoved(App& app);
+void SendToFocusedControl(App& app, UINT message, WPARAM wParam, LPARAM lParam);
+void RunPresetCommand(App& app, int command);
+
+// Gives `control` the tooltip `text` (Windows-1251), replacing an earlier one.
+void SetTooltipText(App& app, HWND control, std::string_view text);
+// Reads a window's whole text into `into`, reusing its storage.
+void ReadWindowText(HWND window, std::wstring& into);
+
+// The window procedure placed in front of both panes' own: mirrors scroll-bar scrolling.
+LRESULT CALLBACK PaneScrollProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Main-window pieces the window procedure calls.
+void CreateCellGrid(App& app);
+void CreateFocusAccelerators(App& app);
+bool BuildMenuBar(App& app);
+void DestroyMenuResources(App& app);
+void MeasureMenuEntry(App& app, MEASUREITEMSTRUCT& measure);
+void DrawMenuEntry(App& app, const DRAWITEMSTRUCT& draw);
+// Colours of a cell for WM_CTLCOLOREDIT; false for a control in default colours.
+bool ColourCell(const App& app, HWND control, HDC dc, LRESULT& brush);
+// The App a main window belongs to (attached when the window is created).
+App* AppOfWindow(HWND window);
 
 }  // namespace tarvisk::app

@@ -1,0 +1,34 @@
+// The menu's command numbers, and the two focus commands that only the accelerator table uses.
+#pragma once
+
+namespace tarvisk::app {
+
+enum Command : int {
+  kSaveSetCommand = 0,
+  kOpenSetCommand = 1,
+  kExitCommand = 2,
+  kSubstitutionCommand = 3,
+  kPlainSetCommand = 4,
+  kControlsToSpacesCommand = 5,
+  kControlsToSpacesKeepCommand = 6,
+  kPairsUpperCommand = 7,
+  kPairsLowerCommand = 8,
+  kSplitCommand = 9,
+  kControlsRemovedKeepCommand = 10,
+  kCapitalizeAfterPeriodCommand = 11,
+  kCapitalizeAfterSpaceCommand = 12,
+  kPasteCommand = 13,
+  kCutCommand = 14,
+  kCopyCommand = 15,
+  kSelectAllCommand = 16,
+  kCommandCount = 17,
+};
+static_assert(kSelectAllCommand + 1 == kCommandCount, "commands are numbered 0..16 without gaps");
+
+// Tab and Shift+Tab: handled inside the window procedure, never queued. Far above the menu's numbers.
+constexpr int kFocusNextCommand = 0x7F00;
+constexpr int kFocusPreviousCommand = 0x7F01;
+static_assert(kFocusNextCommand >= kCommandCount && kFocusPreviousCommand < 0x10000,
+              "focus commands must not collide with menu commands and must fit a WORD");
+
+}  // namespace tarvisk::app

@@ -1,0 +1,96 @@
+// Twice a second the cell of the character at the caret of the focused pane is shown white on blue;
+// and the source pane's block caret.
+#include <optional>
+
+#include "app/app.h"
+#include "strings/byte_string.h"
+
+namespace tarvisk::app {
+
+namespace {
+
+constexpr COLORREF kHighlightBackground = RGB(0, 0, 255);
+constexpr COLORREF kHighlightText = RGB(255, 255, 255);
+constexpr int kCaretWidth = 8;
+constexpr int kCaretHeight = 16;
+constexpr UINT kCaretBlinkMs = 500;
+constexpr LRESULT kLongestReadableLine = 0xFFFF;  // EM_GETLINE takes its buffer size as a WORD
+
+HWND FocusedPane(const App& app) {
+  const int focused = FocusedControlNumber(app);
+  if (focused == kSourcePaneId) return app.sourcePane;
+  if (focused == kOutputPaneId) return app.outputPane;
+  return nullptr;
+}
+
+std::optional<wchar_t> CharacterOfWholeText(HWND pane, std::size_t index) {
+  std::wstring text;
+  ReadWindowText(pane, text);
+  if (index >= text.size()) return std::nullopt;
+  return text[index];
+}
+
+// The character at `index` read from its display line alone, so a tick costs the same for a text of
+// any length. A line break is no part of its line's text: there the whole text is read.
+std::optional<wchar_t> CharacterAt(HWND pane, DWORD index) {
+  if (static_cast<int>(index) >= GetWindowTextLengthW(pane)) return std::nullopt;
+  const LRESULT line = SendMessageW(pane, EM_LINEFROMCHAR, index, 0);
+  const LRESULT lineStart = SendMessageW(pane, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+  const LRESULT lineLength = SendMessageW(pane, EM_LINELENGTH, static_cast<WPARAM>(lineStart), 0);
+  const LRESULT offset = static_cast<LRESULT>(index) - lineStart;
+  if (lineStart < 0 || offset < 0 || offset >= lineLength || lineLength > kLongestReadableLine)
+    return CharacterOfWholeText(pane, index);
+  std::wstring buffer(static_cast<std::size_t>(lineLength) + 1, L'\0');
+  buffer[0] = static_cast<wchar_t>(buffer.size());
+  const LRESULT copied = SendMessageW(pane, EM_GETLINE, static_cast<WPARAM>(line),
+                                      reinterpret_cast<LPARAM>(buffer.data()));
+  if (offset >= copied) return CharacterOfWholeText(pane, index);
+  return buffer[static_cast<std::size_t>(offset)];
+}
+
+void RepaintCell(const App& app, int cell) {
+  if (cell >= 0 && cell < kTableSize) InvalidateRect(app.cells[static_cast<std::size_t>(cell)], nullptr, TRUE);
+}
+
+// Only the cells whose colours change are repainted: a tick that finds the same cell again changes
+// nothing on screen.
+void HighlightCell(App& app, int cell) {
+  if (cell == app.highlightedCell) return;
+  const int previous = app.highlightedCell;
+  app.highlightedCell = cell;
+  RepaintCell(app, previous);
+  RepaintCell(app, cell);
+}
+
+}  // namespace
+
+void HighlightCaretCharacter(App& app) {
+  const HWND pane = FocusedPane(app);
+  if (!pane) return;
+  DWORD start = 0;
+  SendMessageW(pane, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+  const std::optional<wchar_t> character = CharacterAt(pane, start);
+  if (!character) return;  // an earlier highlight stays
+  const int code = static_cast<int>(ByteCode(ToBytes(std::wstring_view(&*character, 1))));
+  HighlightCell(app, code);
+}
+
+bool ColourCell(const App& app, HWND control, HDC dc, LRESULT& brush) {
+  if (app.highlightedCell < 0 || !control ||
+      control != app.cells[static_cast<std::size_t>(app.highlightedCell)])
+    return false;
+  SetTextColor(dc, kHighlightText);
+  SetBkColor(dc, kHighlightBackground);
+  SetDCBrushColor(dc, kHighlightBackground);
+  brush = reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
+  return true;
+}
+
+void RecreateSourceCaret(App& app) {
+  DestroyCaret();
+  CreateCaret(app.sourcePane, nullptr, kCaretWidth, kCaretHeight);
+  SetCaretBlinkTime(kCaretBlinkMs);
+  ShowCaret(nullptr);
+}
+
+}  // namespace tarvisk::app
