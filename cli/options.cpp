@@ -1,0 +1,267 @@
+#include "cli/options.h"
+
+#include <array>
+#include <charconv>
+#include <limits>
+#include <string_view>
+
+namespace tarvisk::cli {
+namespace {
+
+// How many words follow an option. `Optional` takes the next word unless there is none or it looks
+// like an option; "--name=value" always supplies the value.
+enum class Arity { None, One, Optional, Two };
+
+// Applies an option's words to the settings; returns a reason when they are not usable.
+using ApplyOption = std::string (*)(Settings&, std::span<const Argument>);
+
+struct OptionRow {
+  std::string_view name;
+  std::string_view shortName;  // "" when there is none
+  Arity arity;
+  std::string_view valueNames;  // as shown by --help
+  std::string_view help;
+  ApplyOption apply;
+};
+
+// A whole argument read as a count: decimal digits with an optional '+', no more than 2^31 - 1.
+std::optional<std::int32_t> ParseCount(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.front() == '-') return std::nullopt;
+  std::int64_t value = 0;
+  const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (status != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+std::string ApplyTable(Settings& settings, std::span<const Argument> values) {
+  settings.tableSteps.push_back({values[0].text, values[0].path});
+  return {};
+}
+
+std::string ApplyWidth(Settings& settings, std::span<const Argument> values) {
+  const auto width = ParseCount(values[0].text);
+  if (!width) return "--width needs a whole number of 0 or more, not '" + values[0].text + "'";
+  settings.width = *width;
+  return {};
+}
+
+std::string ApplySplit(Settings& settings, std::span<const Argument> values) {
+  const auto length = ParseCount(values[0].text);
+  if (!length || *length < 1)
+    return "--split needs a whole number of 1 or more, not '" + values[0].text + "'";
+  settings.splitLength = *length;
+  return {};
+}
+
+std::string ApplyCapitalize(Settings& settings, std::span<const Argument> values) {
+  const std::string& rule = values[0].text;
+  if (rule == "after-period") {
+    settings.capitalize = CapitalizeRule::AfterPeriod;
+  } else if (rule == "after-space") {
+    settings.capitalize = CapitalizeRule::AfterSpace;
+  } else {
+    return "--capitalize needs after-period or after-space, not '" + rule + "'";
+  }
+  return {};
+}
+
+std::string ApplySaveTable(Settings& settings, std::span<const Argument> values) {
+  settings.saveTable = values[0].path;
+  return {};
+}
+
+std::string ApplyUtf8(Settings& settings, std::span<const Argument>) {
+  settings.utf8 = true;
+  return {};
+}
+
+std::string ApplyOutputFile(Settings& settings, std::span<const Argument> values) {
+  settings.outputFile = values[0].path;
+  return {};
+}
+
+std::string ApplyOutputDirectory(Settings& settings, std::span<const Argument> values) {
+  settings.outputDirectory = values[0].path;
+  return {};
+}
+
+std::string ApplyHelp(Settings& settings, std::span<const Argument>) {
+  settings.help = true;
+  return {};
+}
+
+constexpr std::array kOptions = {
+    OptionRow{"--table", "-t", Arity::One, "SPEC",
+              "Fill the table; repeatable, applied in order on a table that starts as 'plain'.\n"
+              "SPEC is one of:\n"
+              "  plain                            every code to itself, code 0 to {0}\n"
+              "  controls-to-spaces               codes 1-31 to a space\n"
+              "  controls-to-spaces-keep-tab-crlf codes 1-31 but tab, LF, CR to a space\n"
+              "  controls-removed-keep-tab-crlf   codes 1-31 but tab, LF, CR removed\n"
+              "  phonetic                         Latin keys to phonetic Cyrillic capitals\n"
+              "  phonetic-lower                   the same in small letters\n"
+              "  pattern:TEXT                     entries 0 and 1 from the first character of TEXT,\n"
+              "                                   entry k from its k-th character, up to 255\n"
+              "  any other text                   a .charset file, loaded on top of the table\n"
+              "                                   (write ./plain for a file named like a keyword)",
+              ApplyTable},
+    OptionRow{"--width", "-w", Arity::One, "N",
+              "Cut the decoded text into lines of N bytes, each followed by CR LF (0: no wrapping,\n"
+              "the default).",
+              ApplyWidth},
+    OptionRow{"--split", "", Arity::One, "N",
+              "First cut the input into lines of N bytes, each followed by CR LF (N >= 1). The\n"
+              "inserted CR LF are decoded like every other byte.",
+              ApplySplit},
+    OptionRow{"--capitalize", "", Arity::One, "RULE",
+              "Instead of decoding, lower-case the text and capitalise it. RULE is after-period\n"
+              "(the first letter and the one after each '.' or '!') or after-space (every word,\n"
+              "with the spaces removed). Not combinable with --table or --width.",
+              ApplyCapitalize},
+    OptionRow{"--save-table", "", Arity::One, "FILE",
+              "Also write the final table to FILE as a .charset file (the name is used as given).",
+              ApplySaveTable},
+    OptionRow{"--utf8", "", Arity::None, "",
+              "Write the result as UTF-8 instead of Windows-1251, and take TEXT of pattern:TEXT\n"
+              "as UTF-8 (on Windows it always comes from the Unicode command line).",
+              ApplyUtf8},
+    OptionRow{"--output", "-o", Arity::One, "FILE",
+              "Write the result to FILE (all inputs one after another) instead of standard output.",
+              ApplyOutputFile},
+    OptionRow{"--out-dir", "", Arity::One, "DIR",
+              "Write one result per input file into DIR, under the input's own file name.",
+              ApplyOutputDirectory},
+    OptionRow{"--help", "-h", Arity::None, "", "Show this help and exit.", ApplyHelp},
+};
+
+const OptionRow* FindOption(std::string_view name) {
+  for (const OptionRow& row : kOptions) {
+    if (name == row.name || (!row.shortName.empty() && name == row.shortName)) return &row;
+  }
+  return nullptr;
+}
+
+std::size_t RequiredWords(Arity arity) {
+  switch (arity) {
+    case Arity::None:
+    case Arity::Optional: return 0;
+    case Arity::One: return 1;
+    case Arity::Two: return 2;
+  }
+  return 0;
+}
+
+bool LooksLikeOption(const std::string& text) { return text.size() > 1 && text.front() == '-'; }
+
+// The option at `index` with its values; advances `index` past them. Returns a reason on failure.
+std::string ParseOption(const std::vector<Argument>& arguments, std::size_t& index,
+                        Settings& settings) {
+  const std::string& word = arguments[index].text;
+  const std::size_t equals = word.rfind("--", 0) == 0 ? word.find('=') : std::string::npos;
+  const std::string name = word.substr(0, equals);
+  const OptionRow* row = FindOption(name);
+  if (row == nullptr) return "unknown option '" + name + "' (see --help)";
+  ++index;
+
+  std::vector<Argument> values;
+  if (equals != std::string::npos) {
+    if (row->arity == Arity::None) return name + " takes no value";
+    // The name is ASCII, so the first '=' of the native form is the same one.
+    const auto& native = arguments[index - 1].path.native();
+    const auto nativeEquals = native.find(static_cast<std::filesystem::path::value_type>('='));
+    values.push_back({word.substr(equals + 1), std::filesystem::path(native.substr(nativeEquals + 1))});
+  }
+  const std::size_t required = RequiredWords(row->arity);
+  while (values.size() < required) {
+    if (index >= arguments.size()) return name + " needs " + std::string(row->valueNames);
+    values.push_back(arguments[index++]);
+  }
+  if (row->arity == Arity::Optional && values.empty() && index < arguments.size() &&
+      !LooksLikeOption(arguments[index].text)) {
+    values.push_back(arguments[index++]);
+  }
+  return row->apply(settings, values);
+}
+
+std::string CheckCombination(const Settings& settings) {
+  if (settings.capitalize != CapitalizeRule::None && (!settings.tableSteps.empty() || settings.width))
+    return "--capitalize cannot be combined with --table or --width";
+  if (settings.outputFile && settings.outputDirectory)
+    return "--output and --out-dir cannot be combined";
+  if (settings.outputDirectory) {
+    if (settings.inputs.empty()) return "--out-dir needs input files named on the command line";
+    for (const auto& input : settings.inputs) {
+      if (input == "-") return "--out-dir cannot name a result for standard input ('-')";
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<Settings> ParseCommandLine(const std::vector<Argument>& arguments, UsageError& error) {
+  Settings settings;
+  bool optionsEnded = false;
+  for (std::size_t index = 0; index < arguments.size();) {
+    const Argument& argument = arguments[index];
+    if (optionsEnded || !LooksLikeOption(argument.text)) {
+      settings.inputs.push_back(argument.path);
+      ++index;
+      continue;
+    }
+    if (argument.text == "--") {
+      optionsEnded = true;
+      ++index;
+      continue;
+    }
+    error.message = ParseOption(arguments, index, settings);
+    if (!error.message.empty()) return std::nullopt;
+    if (settings.help) return settings;
+  }
+  error.message = CheckCombination(settings);
+  if (!error.message.empty()) return std::nullopt;
+  return settings;
+}
+
+std::string HelpText() {
+  std::string text =
+      "Usage: tarvisk-cli [OPTION]... [FILE]...\n"
+      "Pass every byte of each FILE (or of standard input, also named '-') through a table of\n"
+      "256 replacement strings, one per byte code, as the Tarvisk window does, and write the\n"
+      "result. Text is Windows-1251 bytes in and out, unless --utf8 is given.\n"
+      "\n"
+      "Options:\n";
+  for (const OptionRow& row : kOptions) {
+    std::string heading = "  ";
+    if (!row.shortName.empty()) heading += std::string(row.shortName) + ", ";
+    heading += row.name;
+    if (!row.valueNames.empty()) heading += " " + std::string(row.valueNames);
+    text += heading + "\n";
+    std::string_view help = row.help;
+    while (!help.empty()) {
+      const std::size_t end = help.find('\n');
+      text += "      " + std::string(help.substr(0, end)) + "\n";
+      help = end == std::string_view::npos ? std::string_view() : help.substr(end + 1);
+    }
+  }
+  text +=
+      "\n"
+      "Each input is one text: --split and --width start counting afresh for every file. The\n"
+      "order of work is --split, then decoding (or --capitalize), then wrapping, then --utf8.\n"
+      "Results written to files go to a temporary name beside them first and replace the old\n"
+      "file only when complete; an input file is never overwritten.\n"
+      "\n"
+      "Exit status: 0 on success, 1 when an input, charset file or output cannot be read or\n"
+      "written, 2 for a bad command line.\n"
+      "\n"
+      "Examples:\n"
+      "  tarvisk-cli --table phonetic-lower typed.txt -o fixed.txt\n"
+      "  tarvisk-cli --table koi8.charset --width 72 --utf8 letter.txt\n"
+      "  tarvisk-cli --table plain --table pattern:abc --save-table abc.charset < in.txt\n"
+      "  tarvisk-cli --capitalize after-period --out-dir fixed *.txt\n";
+  return text;
+}
+
+}  // namespace tarvisk::cli

@@ -1,0 +1,48 @@
+// The converter's command line: what each option means, kept as one data table so that new options
+// are one row each, and the settings they produce.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cli/platform_io.h"
+
+namespace tarvisk::cli {
+
+enum class CapitalizeRule { None, AfterPeriod, AfterSpace };
+
+// One --table argument, applied in command-line order.
+struct TableStep {
+  std::string spec;            // the argument as typed (for messages and keyword matching)
+  std::filesystem::path path;  // the same argument as a charset file name
+};
+
+struct Settings {
+  std::vector<TableStep> tableSteps;
+  std::optional<std::int32_t> width;  // nothing: not given, no wrapping
+  std::optional<std::int32_t> splitLength;
+  CapitalizeRule capitalize = CapitalizeRule::None;
+  std::optional<std::filesystem::path> saveTable;
+  bool utf8 = false;
+  std::optional<std::filesystem::path> outputFile;
+  std::optional<std::filesystem::path> outputDirectory;
+  std::vector<std::filesystem::path> inputs;  // empty: standard input
+  bool help = false;
+};
+
+// Why the command line cannot be used; the message is one line without the program name.
+struct UsageError {
+  std::string message;
+};
+
+// Settings from the arguments after the program name, or the first usage error found.
+std::optional<Settings> ParseCommandLine(const std::vector<Argument>& arguments, UsageError& error);
+
+// The text of --help.
+std::string HelpText();
+
+}  // namespace tarvisk::cli

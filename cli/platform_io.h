@@ -1,0 +1,49 @@
+// What the converter needs from the operating system, and nothing more: the command line, file
+// names that stay exact whatever their characters, binary standard streams, and replacing a file in
+// one step. The POSIX and Windows forms live in platform_io_posix.cpp and platform_io_windows.cpp.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvisk::cli {
+
+struct Argument {
+  std::string text;            // UTF-8 on Windows (from the wide command line); the bytes as given elsewhere
+  std::filesystem::path path;  // the same argument as a file name, kept exactly
+};
+
+// True where the command line arrives as Unicode (Windows): text arguments are then always UTF-8.
+extern const bool kCommandLineIsUnicode;
+
+// The converter proper, portable; the platform's main() calls it with the arguments after the
+// program name and returns its exit code.
+int RunConverter(const std::vector<Argument>& arguments);
+
+// Standard input and output switched to binary, so that no byte is translated on the way.
+std::FILE* BinaryStandardInput();
+std::FILE* BinaryStandardOutput();
+
+// An existing file opened for binary reading; nullptr with errno set on failure.
+std::FILE* OpenForReading(const std::filesystem::path& path);
+
+// A new file created for binary writing, failing (nullptr, errno set) when the name already exists.
+std::FILE* CreateNewFile(const std::filesystem::path& path);
+
+// Pushes a written file's data to the disk before it is renamed into place. False on failure.
+bool FlushToDisk(std::FILE* file);
+
+// Moves `from` over `to` in one step, replacing `to` if it exists. An empty string on success,
+// otherwise the system's reason.
+std::string ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// A file name as UTF-8 text, for messages.
+std::string DisplayName(const std::filesystem::path& path);
+
+// One line on standard error; `utf8` has no line end.
+void WriteErrorLine(std::string_view utf8);
+
+}  // namespace tarvisk::cli

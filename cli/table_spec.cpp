@@ -1,0 +1,91 @@
+#include "cli/table_spec.h"
+
+#include <array>
+#include <string_view>
+
+#include "cli/file_io.h"
+#include "cli/platform_io.h"
+#include "strings/cp1251.h"
+#include "table/charset_file.h"
+#include "table/presets.h"
+
+namespace tarvisk::cli {
+namespace {
+
+// The converter has no grid to show entries in.
+const CellWriter kNoGrid = [](int, std::string_view) {};
+
+constexpr std::string_view kPatternPrefix = "pattern:";
+
+struct TableKeyword {
+  std::string_view name;
+  void (*fill)(SubstitutionTable&);
+};
+
+constexpr std::array kKeywords = {
+    TableKeyword{"plain", [](SubstitutionTable& t) { FillPreset(PresetKind::Plain, t, kNoGrid); }},
+    TableKeyword{"controls-to-spaces",
+                 [](SubstitutionTable& t) { FillPreset(PresetKind::ControlsToSpaces, t, kNoGrid); }},
+    TableKeyword{"controls-to-spaces-keep-tab-crlf",
+                 [](SubstitutionTable& t) {
+                   FillPreset(PresetKind::ControlsToSpacesKeepTabCrLf, t, kNoGrid);
+                 }},
+    TableKeyword{"controls-removed-keep-tab-crlf",
+                 [](SubstitutionTable& t) {
+                   FillPreset(PresetKind::ControlsRemovedKeepTabCrLf, t, kNoGrid);
+                 }},
+    TableKeyword{"phonetic", [](SubstitutionTable& t) { FillFromPairs(false, t, kNoGrid); }},
+    TableKeyword{"phonetic-lower", [](SubstitutionTable& t) { FillFromPairs(true, t, kNoGrid); }},
+};
+
+bool ApplyPattern(const TableStep& step, bool utf8, SubstitutionTable& table, Failure& failure) {
+  const std::string text = step.spec.substr(kPatternPrefix.size());
+  std::optional<std::string> pattern = text;
+  if (utf8 || kCommandLineIsUnicode) pattern = Utf8ToCp1251(text);
+  if (!pattern) {
+    failure = {kExitUsage, "--table " + step.spec +
+                               ": the text holds a character that Windows-1251 does not have"
+                               " (or is not valid UTF-8)"};
+    return false;
+  }
+  FillFromPattern(*pattern, table, kNoGrid);
+  return true;
+}
+
+bool ApplyCharsetFile(const TableStep& step, SubstitutionTable& table, Failure& failure) {
+  std::string bytes;
+  if (const auto reason = ReadWholeFile(step.path, bytes)) {
+    // A word that names no file was most likely meant as a table name.
+    const bool missing = !std::filesystem::exists(step.path);
+    failure = {kExitInputOutput, "cannot read charset file '" + DisplayName(step.path) + "': " +
+                                     *reason + (missing ? " (nor is it a table name, see --help)" : "")};
+    return false;
+  }
+  LoadCharsetFile(bytes, table, kNoGrid);
+  return true;
+}
+
+bool ApplyStep(const TableStep& step, bool utf8, SubstitutionTable& table, Failure& failure) {
+  for (const TableKeyword& keyword : kKeywords) {
+    if (step.spec == keyword.name) {
+      keyword.fill(table);
+      return true;
+    }
+  }
+  if (step.spec.rfind(kPatternPrefix, 0) == 0) return ApplyPattern(step, utf8, table, failure);
+  return ApplyCharsetFile(step, table, failure);
+}
+
+}  // namespace
+
+std::optional<SubstitutionTable> BuildTable(const std::vector<TableStep>& steps, bool utf8,
+                                            Failure& failure) {
+  SubstitutionTable table;
+  FillPreset(PresetKind::Plain, table, kNoGrid);
+  for (const TableStep& step : steps) {
+    if (!ApplyStep(step, utf8, table, failure)) return std::nullopt;
+  }
+  return table;
+}
+
+}  // namespace tarvisk::cli

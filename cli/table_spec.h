@@ -1,0 +1,18 @@
+// Building the table from the --table arguments, in order, on top of the Plain preset.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "cli/failure.h"
+#include "cli/options.h"
+#include "table/substitution_table.h"
+
+namespace tarvisk::cli {
+
+// The table as the window has it at start-up, with every step applied in turn; the first step that
+// cannot be applied gives the failure instead. `utf8` says the pattern text is UTF-8.
+std::optional<SubstitutionTable> BuildTable(const std::vector<TableStep>& steps, bool utf8,
+                                            Failure& failure);
+
+}  // namespace tarvisk::cli
