@@ -1,0 +1,69 @@
+// Feeds arbitrary bytes to the charset reader, the number parse and the UTF-8 conversion, and checks
+// the properties that hold for every input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "strings/byte_string.h"
+#include "strings/cp1251.h"
+#include "table/charset_file.h"
+#include "table/presets.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+void CheckCharsetReader(std::string_view bytes) {
+  tarvisk::ReadCharsetFile(bytes, [&](int code, const std::string& value) {
+    Check(code >= 0 && code < tarvisk::kTableSize);
+    Check(value.size() <= bytes.size());
+  });
+
+  // Whatever a file loads, saving it and loading the save gives the same table back: the reader
+  // never produces an entry that the writer cannot keep.
+  tarvisk::SubstitutionTable loaded;
+  tarvisk::FillPreset(tarvisk::PresetKind::Plain, loaded, nullptr);
+  int cellWrites = 0;
+  tarvisk::LoadCharsetFile(bytes, loaded, [&](int code, std::string_view text) {
+    Check(text == loaded.entries[static_cast<std::size_t>(code)]);
+    ++cellWrites;
+  });
+  Check(static_cast<std::size_t>(cellWrites) <= bytes.size() + 1);
+  tarvisk::SubstitutionTable reloaded;
+  tarvisk::LoadCharsetFile(tarvisk::WriteCharsetFile(loaded), reloaded, nullptr);
+  Check(reloaded.entries == loaded.entries);
+}
+
+void CheckNumberParse(std::string_view bytes) {
+  const std::int32_t value = tarvisk::ParseNumber(bytes);
+  Check(tarvisk::ParseNumber(" \t" + std::string(bytes)) == value);
+  const bool startsWithNumber =
+      !bytes.empty() && (bytes[0] == '$' || bytes[0] == '%' || (bytes[0] >= '0' && bytes[0] <= '9'));
+  if (startsWithNumber) {
+    const auto negated = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(value));
+    Check(tarvisk::ParseNumber("-" + std::string(bytes)) == negated);
+    Check(tarvisk::ParseNumber("+" + std::string(bytes)) == value);
+  }
+  int code = 0;
+  std::string entry;
+  if (tarvisk::ParseCharsetLine(bytes, code, entry)) Check(code >= 0 && code < tarvisk::kTableSize);
+}
+
+void CheckUtf8(std::string_view bytes) {
+  // Strict decoding accepts only the shortest form, so a successful conversion re-encodes exactly.
+  if (const auto cp1251 = tarvisk::Utf8ToCp1251(bytes)) Check(tarvisk::Cp1251ToUtf8(*cp1251) == bytes);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  CheckCharsetReader(bytes);
+  CheckNumberParse(bytes);
+  CheckUtf8(bytes);
+  return 0;
+}
