@@ -139,7 +139,7 @@ def single_byte_broken(original, display):
         held = bytearray()
         for byte in text.encode(original):
             value = held_byte(byte, display)
-            held.append(byte if value is None else value)
+            held.append(ord("?") if value is None else value)  # what a copy of the screen keeps
         return bytes(held)
     return broken
 
