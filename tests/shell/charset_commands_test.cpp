@@ -1,0 +1,223 @@
+// Saving and opening .charset files through the real common dialogs, answered by the test.
+#include "tests/shell/files_support.h"
+
+#include <cstdio>
+
+namespace tarvisk::test {
+namespace {
+
+constexpr int kSaveCommand = 0;
+constexpr int kOpenCommand = 1;
+constexpr char kSaveTitle[] = "\xD1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC \xF4\xE0\xE9\xEB \xEA\xE0\xEA";
+constexpr char kOpenTitle[] = "\xCE\xF2\xEA\xF0\xFB\xF2\xFC \xF4\xE0\xE9\xEB";
+constexpr char kErrorCaption[] = "\xCE\xF8\xE8\xE1\xEA\xE0";
+constexpr char kCreateError[] = "\xCE\xF8\xE8\xE1\xEA\xE0 \xF1\xEE\xE7\xE4\xE0\xED\xE8\xFF \xF4\xE0\xE9\xEB\xE0\n";
+constexpr char kReadError[] = "\xCE\xF8\xE8\xE1\xEA\xE0 \xF7\xF2\xE5\xED\xE8\xFF\n";
+
+std::string PlainValue(int code) {
+  if (code == 0) return "{0}";
+  if (code == 10) return "[10]";
+  if (code == 13) return "[13]";
+  return std::string(1, static_cast<char>(code));
+}
+
+// The file the Plain table must give, written out line by line.
+std::string PlainPresetFile() {
+  std::string file;
+  for (int code = 0; code < kTableSize; ++code) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%03d=", code);
+    file += number + PlainValue(code) + "\r\n";
+  }
+  return file;
+}
+
+std::string PlainEntry(int code) {
+  if (code == 0) return "{0}";
+  return std::string(1, static_cast<char>(code));
+}
+
+bool SameFolder(const std::wstring& a, const std::filesystem::path& b) {
+  auto trimmed = [](std::wstring path) {
+    while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+    return path;
+  };
+  return lstrcmpiW(trimmed(a).c_str(), trimmed(b.wstring()).c_str()) == 0;
+}
+
+class CharsetCommands : public FilesFixture {
+ protected:
+  void SaveAs(const std::filesystem::path& typed, std::vector<Answer> more = {}) {
+    std::vector<Answer> script{Answer::ChooseFile(typed)};
+    script.insert(script.end(), more.begin(), more.end());
+    ModalAnswerer answerer(script);
+    ChooseCommand(kSaveCommand);
+    ASSERT_TRUE(answerer.AllAnswered()) << answerer.Describe();
+    seen_ = answerer.seen();
+  }
+
+  void Open(const std::filesystem::path& typed, std::vector<Answer> more = {}) {
+    std::vector<Answer> script{Answer::ChooseFile(typed)};
+    script.insert(script.end(), more.begin(), more.end());
+    ModalAnswerer answerer(script);
+    ChooseCommand(kOpenCommand);
+    ASSERT_TRUE(answerer.AllAnswered()) << answerer.Describe();
+    seen_ = answerer.seen();
+  }
+
+  // A source text decoded into the output, so a test can see that opening leaves the output alone.
+  void ShowDecodedSource() {
+    SetSourceText("ABC\r\nxyz");
+    app::RefreshOutput(app());
+    ASSERT_EQ(OutputText(), "ABC\r\nxyz");
+  }
+
+  std::vector<SeenDialog> seen_;
+};
+
+TEST_F(CharsetCommands, SavingPlainPresetWritesEveryLineExactly) {
+  SaveAs(workFolder() / L"plain");
+
+  EXPECT_EQ(ReadBytes(workFolder() / L"plain.charset"), PlainPresetFile());
+  ASSERT_EQ(seen_.size(), 1u);
+  EXPECT_EQ(seen_[0].caption, Shown(kSaveTitle));
+  EXPECT_EQ(seen_[0].filters, std::vector<std::wstring>{L"Charset (*.charset)"});
+  EXPECT_TRUE(SameFolder(seen_[0].folder, workFolder())) << "dialog opened in " << std::string(seen_[0].folder.begin(), seen_[0].folder.end());
+  EXPECT_EQ(seen_[0].field, L"");
+  // The dialog leaves the current directory where it was, and nothing but the file is left behind.
+  EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), workFolder()));
+  EXPECT_EQ(NamesIn(workFolder()), std::vector<std::wstring>{L"plain.charset"});
+}
+
+TEST_F(CharsetCommands, SavedTableComesBackWhole) {
+  SaveAs(workFolder() / L"round.charset");
+  for (int code = 0; code < kTableSize; ++code) app::SetTableEntry(app(), code, "x");
+
+  Open(workFolder() / L"round.charset");
+
+  for (int code = 0; code < kTableSize; ++code) {
+    EXPECT_EQ(app().table.entries[static_cast<std::size_t>(code)], PlainEntry(code)) << "code " << code;
+  }
+  EXPECT_EQ(CellText(0), "{0}");
+  EXPECT_EQ(CellText(65), "A");
+}
+
+struct ExtensionCase {
+  const wchar_t* typed;
+  const wchar_t* saved;  // the one name in the folder afterwards, as the file system spells it
+};
+
+class CharsetExtension : public CharsetCommands, public testing::WithParamInterface<ExtensionCase> {};
+
+TEST_P(CharsetExtension, NameGetsTheExtensionUnlessItHasIt) {
+  SaveAs(workFolder() / GetParam().typed);
+  EXPECT_EQ(NamesIn(workFolder()), std::vector<std::wstring>{GetParam().saved});
+  EXPECT_EQ(ReadBytes(workFolder() / GetParam().saved), PlainPresetFile());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CharsetExtension,
+                         testing::Values(ExtensionCase{L"noext", L"noext.charset"},
+                                         ExtensionCase{L"UPPER.CHARSET", L"UPPER.CHARSET"},
+                                         ExtensionCase{L"Mixed.ChArSeT", L"Mixed.ChArSeT"},
+                                         ExtensionCase{L"table.txt", L"table.txt.charset"},
+                                         ExtensionCase{L"short", L"short.charset"},
+                                         ExtensionCase{L"\x0422\x0430\x0431\x043B\x0438\x0446\x0430 \x03A9",
+                                                       L"\x0422\x0430\x0431\x043B\x0438\x0446\x0430 \x03A9.charset"}));
+
+TEST_F(CharsetCommands, SavingOverAFileReplacesItWithoutAQuestion) {
+  WriteBytes(workFolder() / L"old.charset", std::string(5000, 'o'));
+  SaveAs(workFolder() / L"old.charset");  // a second dialog would fail the answerer
+  EXPECT_EQ(ReadBytes(workFolder() / L"old.charset"), PlainPresetFile());
+  EXPECT_EQ(NamesIn(workFolder()), std::vector<std::wstring>{L"old.charset"});
+}
+
+TEST_F(CharsetCommands, FileThatCannotBeReplacedKeepsItsContentAndSaysSo) {
+  const std::filesystem::path target = workFolder() / L"busy.charset";
+  const std::string old = "065=old\r\n";
+  WriteBytes(target, old);
+  // Another program holds the file open and lets nobody write, rename or delete it.
+  HANDLE holder = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+
+  SaveAs(target, {Answer::Press(IDOK)});
+  CloseHandle(holder);
+
+  ASSERT_EQ(seen_.size(), 2u);
+  EXPECT_EQ(seen_[1].caption, Shown(kErrorCaption));
+  EXPECT_EQ(seen_[1].text, Shown(kCreateError) + target.wstring());
+  EXPECT_EQ(ReadBytes(target), old);
+  EXPECT_EQ(NamesIn(workFolder()), std::vector<std::wstring>{L"busy.charset"});
+}
+
+TEST_F(CharsetCommands, CancelledDialogsDoNothing) {
+  ModalAnswerer answerer({Answer::Press(IDCANCEL), Answer::Press(IDCANCEL)});
+  ChooseCommand(kSaveCommand);
+  ChooseCommand(kOpenCommand);
+  ASSERT_TRUE(answerer.AllAnswered()) << answerer.Describe();
+  EXPECT_EQ(answerer.seen()[1].caption, Shown(kOpenTitle));
+  EXPECT_TRUE(NamesIn(workFolder()).empty());
+  EXPECT_EQ(app().table.entries[65], "A");
+}
+
+struct LenientCase {
+  const char* name;
+  std::string file;
+  std::vector<std::pair<int, std::string>> changed;  // every other entry keeps its Plain value
+};
+
+class CharsetOpening : public CharsetCommands, public testing::WithParamInterface<LenientCase> {};
+
+TEST_P(CharsetOpening, ChangesTheNamedCellsAndNotTheOutput) {
+  ShowDecodedSource();
+  const std::filesystem::path file = workFolder() / L"in.charset";
+  WriteBytes(file, GetParam().file);
+
+  Open(file);
+
+  ASSERT_EQ(seen_.size(), 1u);
+  EXPECT_EQ(seen_[0].caption, Shown(kOpenTitle));
+  std::array<std::string, kTableSize> expected;
+  for (int code = 0; code < kTableSize; ++code) expected[static_cast<std::size_t>(code)] = PlainEntry(code);
+  for (const auto& [code, text] : GetParam().changed) expected[static_cast<std::size_t>(code)] = text;
+  for (int code = 0; code < kTableSize; ++code) {
+    EXPECT_EQ(app().table.entries[static_cast<std::size_t>(code)], expected[static_cast<std::size_t>(code)]) << "entry " << code;
+    if (code != 10 && code != 13) {
+      EXPECT_EQ(CellText(code), expected[static_cast<std::size_t>(code)]) << "cell " << code;
+    }
+  }
+  EXPECT_EQ(OutputText(), "ABC\r\nxyz");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CharsetOpening,
+    testing::Values(
+        LenientCase{"LfOnly", "065=x\n066=yy\n", {{65, "x"}, {66, "yy"}}},
+        LenientCase{"CrOnly", "065=x\r066=yy\r", {{65, "x"}, {66, "yy"}}},
+        LenientCase{"LastLineWithoutEnd", "065=x\r\n066=yy", {{65, "x"}, {66, "yy"}}},
+        LenientCase{"CodesOutOfRangeSkipped", "300=z\r\n-5=q\r\n065=x\r\n", {{65, "x"}}},
+        LenientCase{"EmptyLineEmptiesCodeZero", "065=x\r\n\r\n066=yy\r\n", {{0, ""}, {65, "x"}, {66, "yy"}}},
+        LenientCase{"BlankBeforeTwoDigits", " 65=x\r\n", {{65, "x"}}},
+        LenientCase{"FourCharacterLineEmpties", "65=q\r\n", {{65, ""}}},
+        LenientCase{"EscapeOnlyAtItsOwnCode", "010=[10]\r\n065=[10]\r\n013=[13]\r\n066=[13]\r\n",
+                    {{10, "\n"}, {65, "[10]"}, {13, "\r"}, {66, "[13]"}}},
+        LenientCase{"LastLineOfACodeWins", "065=x\r\n065=y\r\n", {{65, "y"}}},
+        LenientCase{"CyrillicValue", "065=\xC0\xE1\r\n", {{65, "\xC0\xE1"}}}),
+    [](const testing::TestParamInfo<LenientCase>& param) { return std::string(param.param.name); });
+
+TEST_F(CharsetCommands, MissingFileSaysSoAndChangesNothing) {
+  ShowDecodedSource();
+  app::SetTableEntry(app(), 65, "kept");
+  const std::filesystem::path missing = workFolder() / L"missing.charset";
+
+  Open(missing, {Answer::Press(IDOK)});
+
+  ASSERT_EQ(seen_.size(), 2u);
+  EXPECT_EQ(seen_[1].caption, Shown(kErrorCaption));
+  EXPECT_EQ(seen_[1].text, Shown(kReadError) + missing.wstring());
+  EXPECT_EQ(app().table.entries[65], "kept");
+  EXPECT_EQ(CellText(65), "kept");
+  EXPECT_EQ(OutputText(), "ABC\r\nxyz");
+}
+
+}  // namespace
+}  // namespace tarvisk::test
