@@ -1,0 +1,200 @@
+// Loading a file into the source pane: directly, and at start-up from the command line and
+// "scrolly.txt". Messages are answered by the test, which reads them.
+#include "tests/shell/files_support.h"
+
+#include <optional>
+
+namespace tarvisk::test {
+namespace {
+
+constexpr char kLoadCaption[] = "error";
+constexpr char kReadError[] = "Error reading\n";
+
+std::string Bytes(std::string_view literal) { return std::string(literal); }
+
+class SourceLoading : public FilesFixture {
+ protected:
+  // Loads with an answerer that fails on any dialog beyond `answers`.
+  std::vector<SeenDialog> Load(const std::filesystem::path& path, std::vector<Answer> answers = {}) {
+    ModalAnswerer answerer(std::move(answers));
+    app::LoadSourceFile(app(), path);
+    Pump();
+    EXPECT_TRUE(answerer.AllAnswered()) << answerer.Describe();
+    return answerer.seen();
+  }
+};
+
+TEST_F(SourceLoading, SixByteFileGetsTheMarkerForByteZeroAndKeepsItsLineBreak) {
+  WriteBytes(workFolder() / L"six.bin", Bytes({"A\0B\r\nC", 6}));
+  Load(workFolder() / L"six.bin");
+  EXPECT_EQ(SourceText(), "A{0}B\r\nC");
+  EXPECT_EQ(OutputText(), "A{0}B\r\nC");
+}
+
+TEST_F(SourceLoading, EveryByteButLineBreaksBecomesItsCellsText) {
+  std::string file;
+  std::string expected;
+  for (int code = 0; code < kTableSize; ++code) {
+    const std::string cell = "<" + std::to_string(code) + ">";
+    app::SetTableEntry(app(), code, cell);
+    file += static_cast<char>(code);
+    expected += code == 10 || code == 13 ? std::string(1, static_cast<char>(code)) : cell;
+  }
+  WriteBytes(workFolder() / L"all.bin", file);
+  Load(workFolder() / L"all.bin");
+  EXPECT_EQ(SourceText(), expected);
+}
+
+TEST_F(SourceLoading, PlainCellsGiveBackEveryNonZeroByteUnchanged) {
+  std::string file;
+  for (int code = 1; code < kTableSize; ++code) file += static_cast<char>(code);
+  WriteBytes(workFolder() / L"plain.bin", file);
+  Load(workFolder() / L"plain.bin");
+  EXPECT_EQ(SourceText(), file);
+}
+
+TEST_F(SourceLoading, ByteZeroTakesCellZerosTextNotTheTableEntry) {
+  app::SetControlText(app(), Cell(0), "@");  // as the user's edit of cell 0 would leave it
+  WriteBytes(workFolder() / L"zero.bin", Bytes({"x\0y", 3}));
+  Load(workFolder() / L"zero.bin");
+  EXPECT_EQ(SourceText(), "x@y");
+  EXPECT_EQ(app().table.entries[0], "{0}");
+}
+
+TEST_F(SourceLoading, EmptyFileKeepsTheSourceAndRefreshesTheOutput) {
+  SetSourceText("kept");
+  ASSERT_EQ(OutputText(), "");
+  WriteBytes(workFolder() / L"empty.txt", "");
+  Load(workFolder() / L"empty.txt");
+  EXPECT_EQ(SourceText(), "kept");
+  EXPECT_EQ(OutputText(), "kept");
+}
+
+TEST_F(SourceLoading, NameOutsideTheCodePageStillOpens) {
+  const std::filesystem::path name = workFolder() / L"\x03A9\x043C\x0435\x0433\x0430-\x6771.txt";
+  WriteBytes(name, "omega");
+  Load(name);
+  EXPECT_EQ(SourceText(), "omega");
+}
+
+TEST_F(SourceLoading, FileThatAnotherProgramReadsStillOpens) {
+  WriteBytes(workFolder() / L"shared.txt", "shared");
+  HANDLE reader = CreateFileW((workFolder() / L"shared.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  Load(workFolder() / L"shared.txt");
+  CloseHandle(reader);
+  EXPECT_EQ(SourceText(), "shared");
+}
+
+enum class Unreadable { Missing, Folder, Locked };
+
+struct UnreadableCase {
+  const char* name;
+  Unreadable kind;
+  const wchar_t* path;  // as passed: relative to the work folder
+};
+
+class UnreadableSource : public SourceLoading, public testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableSource, SaysSoWithThePathAsPassedAndChangesNothing) {
+  const std::filesystem::path path = GetParam().path;
+  std::optional<HANDLE> holder;
+  if (GetParam().kind == Unreadable::Folder) std::filesystem::create_directory(path);
+  if (GetParam().kind == Unreadable::Locked) {
+    WriteBytes(path, "locked");
+    holder = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(*holder, INVALID_HANDLE_VALUE);
+  }
+  SetSourceText("before");
+  app::RefreshOutput(app());
+  SetSourceText("typed since");
+
+  const std::vector<SeenDialog> seen = Load(path, {Answer::Press(IDOK)});
+  if (holder) CloseHandle(*holder);
+
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].caption, L"error");
+  EXPECT_EQ(seen[0].text, Shown(kReadError) + path.wstring());
+  EXPECT_EQ(SourceText(), "typed since");
+  EXPECT_EQ(OutputText(), "before");  // no refresh either
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, UnreadableSource,
+                         testing::Values(UnreadableCase{"Missing", Unreadable::Missing, L"nothere.txt"},
+                                         UnreadableCase{"Folder", Unreadable::Folder, L"a folder"},
+                                         UnreadableCase{"Locked", Unreadable::Locked, L"locked.txt"},
+                                         UnreadableCase{"MissingOutsideTheCodePage", Unreadable::Missing,
+                                                        L"\x6771\x4EAC.txt"}),
+                         [](const testing::TestParamInfo<UnreadableCase>& param) { return std::string(param.param.name); });
+
+TEST_F(SourceLoading, FileBeyondTwoGigabytesIsRefusedWithAMessage) {
+  const std::filesystem::path huge = workFolder() / L"huge.bin";
+  HANDLE file = CreateFileW(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER size{};
+  size.QuadPart = 0x80000000LL;  // one byte past the largest signed 32-bit count; sparse, so instant
+  const bool sized = SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+  CloseHandle(file);
+  ASSERT_TRUE(sized);
+  SetSourceText("kept");
+
+  const std::vector<SeenDialog> seen = Load(huge, {Answer::Press(IDOK)});
+
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].caption, L"error");
+  EXPECT_EQ(seen[0].text, L"File too large to load (the limit is 2 GB)\n" + huge.wstring());
+  EXPECT_EQ(SourceText(), "kept");
+}
+
+// Start-up, steps 14 and 15: the first argument, then a non-empty "scrolly.txt".
+struct StartupCase {
+  const char* name;
+  const wchar_t* commandLine;
+  std::vector<std::pair<std::wstring, std::string>> files;  // written before start-up
+  bool scrollyIsFolder;
+  std::string source;                  // the source pane afterwards
+  std::vector<std::wstring> messages;  // texts of the "error" boxes, in order
+};
+
+class StartupFiles : public FilesFixture, public testing::WithParamInterface<StartupCase> {
+ protected:
+  void SetUp() override { MakeWorkFolder(); }
+};
+
+TEST_P(StartupFiles, LoadTheArgumentThenScrolly) {
+  for (const auto& [name, bytes] : GetParam().files) WriteBytes(workFolder() / name, bytes);
+  if (GetParam().scrollyIsFolder) std::filesystem::create_directory(workFolder() / L"scrolly.txt");
+  std::vector<Answer> answers(GetParam().messages.size(), Answer::Press(IDOK));
+  ModalAnswerer answerer(answers);
+
+  Start(GetParam().commandLine);
+
+  ASSERT_TRUE(answerer.AllAnswered()) << answerer.Describe();
+  for (std::size_t index = 0; index < GetParam().messages.size(); ++index) {
+    EXPECT_EQ(answerer.seen()[index].caption, L"error");
+    EXPECT_EQ(answerer.seen()[index].text, GetParam().messages[index]);
+  }
+  EXPECT_EQ(SourceText(), GetParam().source);
+  EXPECT_EQ(OutputText(), GetParam().source);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, StartupFiles,
+    testing::Values(
+        StartupCase{"NothingToLoad", L"tarvisk.exe", {}, false, "", {}},
+        StartupCase{"ArgumentOnly", L"tarvisk.exe arg.txt", {{L"arg.txt", "from arg"}}, false, "from arg", {}},
+        StartupCase{"QuotedArgumentWithBlanks", L"\"C:\\some where\\tarvisk.exe\" \"my file.txt\" other.txt",
+                    {{L"my file.txt", "quoted"}, {L"other.txt", "second"}}, false, "quoted", {}},
+        StartupCase{"ScrollyOverridesTheArgument", L"tarvisk.exe arg.txt",
+                    {{L"arg.txt", "from arg"}, {L"scrolly.txt", "from scrolly"}}, false, "from scrolly", {}},
+        StartupCase{"EmptyScrollyIsIgnored", L"tarvisk.exe arg.txt",
+                    {{L"arg.txt", "from arg"}, {L"scrolly.txt", ""}}, false, "from arg", {}},
+        StartupCase{"ScrollyAlone", L"tarvisk.exe", {{L"scrolly.txt", "from scrolly"}}, false, "from scrolly", {}},
+        StartupCase{"ScrollyFolderIsIgnored", L"tarvisk.exe", {}, true, "", {}},
+        StartupCase{"MissingArgumentThenScrolly", L"tarvisk.exe missing.txt", {{L"scrolly.txt", "from scrolly"}},
+                    false, "from scrolly", {L"Error reading\nmissing.txt"}}),
+    [](const testing::TestParamInfo<StartupCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace tarvisk::test
