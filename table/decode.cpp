@@ -40,59 +40,74 @@ StreamDecoder::StreamDecoder(const SubstitutionTable& table, int width) : width_
   std::size_t total = 0;
   for (const std::string& entry : table.entries) total += entry.size();
   flat_.reserve(total);
+  // Entry 0 does not count: a byte 0 is rare (the window's texts never hold one), so a chunk without
+  // it still takes the byte lookup, whatever the marker in entry 0.
   allOneByte_ = true;
   for (std::size_t code = 0; code < kTableSize; ++code) {
     offsets_[code] = flat_.size();
     flat_ += table.entries[code];
-    allOneByte_ = allOneByte_ && table.entries[code].size() == 1;
+    allOneByte_ = allOneByte_ && (code == 0 || table.entries[code].size() == 1);
   }
   offsets_[kTableSize] = flat_.size();
 }
 
 void StreamDecoder::Feed(std::string_view chunk, std::string& out) {
+  if (chunk.empty()) return;  // an empty view may have no data pointer at all
   const std::size_t width = WidthOf(width_);
+  // Locals throughout: writes through a char pointer could alias any member, which would make the
+  // compiler reload members on every byte.
+  const char* const flat = flat_.data();
+  const std::size_t* const offsets = offsets_.data();
+  const bool byteLookup =
+      allOneByte_ && std::memchr(chunk.data(), 0, chunk.size()) == nullptr;
   std::size_t decodedLength = chunk.size();
-  if (!allOneByte_) {
+  if (!byteLookup) {
     decodedLength = 0;
     for (char c : chunk) {
       const auto b = static_cast<unsigned char>(c);
-      decodedLength += offsets_[b + 1] - offsets_[b];
+      decodedLength += offsets[b + 1] - offsets[b];
     }
   }
+  std::size_t column = column_;
   const std::size_t start = out.size();
-  const std::size_t added = WrappedSize(decodedLength, width, column_);
+  const std::size_t added = WrappedSize(decodedLength, width, column);
   out.reserve(start + added + 2);  // room for Finish's line end, so a one-shot call sizes once
   out.resize(start + added);
   char* dst = out.data() + start;
   const auto* src = reinterpret_cast<const unsigned char*>(chunk.data());
   const unsigned char* const srcEnd = src + chunk.size();
-  if (allOneByte_) {
-    // Entry b is the single byte flat_[b]: a plain lookup, in runs up to the next line end.
+  if (byteLookup) {
+    // Entry b (b > 0) is the single byte lookup[b - 1]: a plain lookup, in runs up to the next line
+    // end.
+    const char* const lookup = flat + offsets[1];
     while (src != srcEnd) {
-      const std::size_t room = width == 0 ? static_cast<std::size_t>(srcEnd - src) : width - column_;
-      const std::size_t count = std::min(room, static_cast<std::size_t>(srcEnd - src));
-      for (std::size_t i = 0; i < count; ++i) dst[i] = flat_[src[i]];
+      const auto left = static_cast<std::size_t>(srcEnd - src);
+      const std::size_t count = width == 0 ? left : std::min(width - column, left);
+      for (std::size_t i = 0; i < count; ++i) dst[i] = lookup[src[i] - 1];
       dst += count;
       src += count;
       if (width == 0) break;
-      column_ += count;
-      if (column_ == width) {
+      column += count;
+      if (column == width) {
         std::memcpy(dst, kLineEnd, 2);
         dst += 2;
-        column_ = 0;
+        column = 0;
       }
     }
-    return;
-  }
-  for (; src != srcEnd; ++src) {
-    const std::string_view entry(flat_.data() + offsets_[*src], offsets_[*src + 1] - offsets_[*src]);
-    if (width == 0) {
-      if (!entry.empty()) std::memcpy(dst, entry.data(), entry.size());
-      dst += entry.size();
-    } else {
-      dst = CopyWrapped(entry, width, column_, dst);
+  } else {
+    for (; src != srcEnd; ++src) {
+      const std::string_view entry(flat + offsets[*src], offsets[*src + 1] - offsets[*src]);
+      if (width == 0 || column + entry.size() < width) {
+        // Entries are mostly a byte or two: a plain loop beats a call to memcpy.
+        for (std::size_t i = 0; i < entry.size(); ++i) dst[i] = entry[i];
+        dst += entry.size();
+        column += width == 0 ? 0 : entry.size();
+      } else {
+        dst = CopyWrapped(entry, width, column, dst);
+      }
     }
   }
+  column_ = column;
 }
 
 void StreamDecoder::Finish(std::string& out) {

@@ -91,8 +91,13 @@ TEST(DecodeAndWrap, EqualsWrapOfDecodeAndThePieceRule) {
   multi.entries['\n'] = "<LF>";
   SubstitutionTable shortAndEmpty;
   for (int b = 0; b < 256; ++b) shortAndEmpty.entries[b] = b % 3 == 0 ? "" : OneByteString(b);
-  const std::vector<SubstitutionTable> tables = {PlainTable(), multi, shortAndEmpty};
-  const std::string source = "abcab\r\nba\r\n" + AllBytesFrom1() + "aaaaaaaaaaaaaaaaaaaaaaab";
+  std::vector<SubstitutionTable> tables = {PlainTable(), multi, shortAndEmpty};
+  SubstitutionTable emptyZero = PlainTable();
+  emptyZero.entries[0] = "";
+  tables.push_back(emptyZero);
+  // Byte 0 included: the core keeps every byte, even though the window's texts never hold one.
+  const std::string source =
+      "abcab\r\nba\r\n" + AllBytesFrom1() + std::string(1, '\0') + "aaaaaaaaaaaaaaaaaaaaaaab";
   for (const SubstitutionTable& table : tables) {
     const std::string decoded = DecodeByAppending(source, table);
     for (int width : {0, 1, 2, 3, 5, 7, 32, 80}) {
@@ -109,6 +114,7 @@ TEST(StreamDecoder, AnyChunkingGivesTheOneShotResult) {
   multi.entries['y'] = "";
   std::string source;
   for (int i = 0; i < 40; ++i) source += "xy\r\nabc" + AllBytesFrom1();
+  source += std::string("\0\0tail", 6);  // a byte 0 only in some chunks
   for (const SubstitutionTable& table : {PlainTable(), multi}) {
     for (int width : {0, 1, 3, 7, 80}) {
       const std::string expected = DecodeAndWrap(source, table, width);
@@ -122,7 +128,7 @@ TEST(StreamDecoder, AnyChunkingGivesTheOneShotResult) {
           decoder.Feed(std::string_view(source).substr(at, chunk), piece);
           joined += piece;
         }
-        decoder.Feed("", joined);
+        decoder.Feed(std::string_view(), joined);
         decoder.Finish(joined);
         EXPECT_EQ(joined, expected) << "width " << width << " chunk " << chunk;
       }
