@@ -16,6 +16,8 @@ std::string BuildSourceText(std::string_view fileBytes,
 
 // The program's command line split into arguments (the program name first): arguments are separated
 // by spaces; one that begins with a double quote runs to the next double quote, without the quotes.
+// A quote left open runs to the end of the line; text right after a closing quote starts the next
+// argument. Runs of spaces make no empty arguments, but "" is one.
 std::vector<std::wstring> SplitCommandLine(std::wstring_view commandLine);
 
 }  // namespace tarvisk
