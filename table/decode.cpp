@@ -49,6 +49,12 @@ StreamDecoder::StreamDecoder(const SubstitutionTable& table, int width) : width_
     allOneByte_ = allOneByte_ && (code == 0 || table.entries[code].size() == 1);
   }
   offsets_[kTableSize] = flat_.size();
+  allShort_ = true;
+  for (std::size_t code = 0; code < kTableSize; ++code) {
+    const std::string& entry = table.entries[code];
+    allShort_ = allShort_ && entry.size() <= kSlotSize;
+    if (entry.size() <= kSlotSize) std::copy(entry.begin(), entry.end(), slots_[code].begin());
+  }
 }
 
 void StreamDecoder::Feed(std::string_view chunk, std::string& out) {
@@ -94,17 +100,30 @@ void StreamDecoder::Feed(std::string_view chunk, std::string& out) {
         column = 0;
       }
     }
+  } else if (allShort_) {
+    // Every entry is copied as one whole slot while the output has room for it, then advanced by its
+    // real length: no loop or call per entry.
+    char* const dstEnd = out.data() + out.size();
+    const auto* const slots = slots_.data();
+    for (; src != srcEnd; ++src) {
+      const std::size_t length = offsets[*src + 1] - offsets[*src];
+      if (width != 0 && column + length >= width) {
+        dst = CopyWrapped(std::string_view(slots[*src].data(), length), width, column, dst);
+        continue;
+      }
+      if (static_cast<std::size_t>(dstEnd - dst) >= kSlotSize) {
+        std::memcpy(dst, slots[*src].data(), kSlotSize);
+      } else if (length != 0) {
+        std::memcpy(dst, slots[*src].data(), length);
+      }
+      dst += length;
+      column += width == 0 ? 0 : length;
+    }
   } else {
     for (; src != srcEnd; ++src) {
       const std::string_view entry(flat + offsets[*src], offsets[*src + 1] - offsets[*src]);
-      if (width == 0 || column + entry.size() < width) {
-        // Entries are mostly a byte or two: a plain loop beats a call to memcpy.
-        for (std::size_t i = 0; i < entry.size(); ++i) dst[i] = entry[i];
-        dst += entry.size();
-        column += width == 0 ? 0 : entry.size();
-      } else {
-        dst = CopyWrapped(entry, width, column, dst);
-      }
+      dst = width == 0 ? std::copy(entry.begin(), entry.end(), dst)
+                       : CopyWrapped(entry, width, column, dst);
     }
   }
   column_ = column;

@@ -31,9 +31,13 @@ class StreamDecoder {
   void Finish(std::string& out);
 
  private:
+  static constexpr std::size_t kSlotSize = 8;
+
   std::string flat_;                       // all entries back to back
   std::array<std::size_t, kTableSize + 1> offsets_{};  // entry i is flat_[offsets_[i], offsets_[i+1])
-  bool allOneByte_ = false;
+  bool allOneByte_ = false;                // entries 1..255 are one byte each
+  bool allShort_ = false;                  // every entry fits a slot
+  std::array<std::array<char, kSlotSize>, kTableSize> slots_{};  // entry i, zero-padded
   int width_;
   std::size_t column_ = 0;                 // bytes in the open piece
 };

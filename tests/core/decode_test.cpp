@@ -92,6 +92,9 @@ TEST(DecodeAndWrap, EqualsWrapOfDecodeAndThePieceRule) {
   SubstitutionTable shortAndEmpty;
   for (int b = 0; b < 256; ++b) shortAndEmpty.entries[b] = b % 3 == 0 ? "" : OneByteString(b);
   std::vector<SubstitutionTable> tables = {PlainTable(), multi, shortAndEmpty};
+  SubstitutionTable longEntries = multi;
+  longEntries.entries['c'] = "0123456789ABCDEF";  // longer than any short-entry shortcut
+  tables.push_back(longEntries);
   SubstitutionTable emptyZero = PlainTable();
   emptyZero.entries[0] = "";
   tables.push_back(emptyZero);
@@ -112,10 +115,12 @@ TEST(StreamDecoder, AnyChunkingGivesTheOneShotResult) {
   SubstitutionTable multi = PlainTable();
   multi.entries['x'] = "12345";
   multi.entries['y'] = "";
+  SubstitutionTable longEntries = multi;
+  longEntries.entries['b'] = "a long replacement text";
   std::string source;
   for (int i = 0; i < 40; ++i) source += "xy\r\nabc" + AllBytesFrom1();
   source += std::string("\0\0tail", 6);  // a byte 0 only in some chunks
-  for (const SubstitutionTable& table : {PlainTable(), multi}) {
+  for (const SubstitutionTable& table : {PlainTable(), multi, longEntries}) {
     for (int width : {0, 1, 3, 7, 80}) {
       const std::string expected = DecodeAndWrap(source, table, width);
       for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{64},
