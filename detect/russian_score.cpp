@@ -68,18 +68,27 @@ double StepLog2(const ScoreTables& tables, int first, int second) {
 
 }  // namespace
 
+bool IsCapital(unsigned char byte) { return (byte >= 0xC0 && byte <= 0xDF) || byte == 0xA8; }
+
 // The text is read as if a gap stood before and after it, so how words begin and end counts too.
+// A capital right after a small letter ("хорошаЯ") is as un-Russian as a foreign character: it is
+// what a code page with its cases swapped or moved leaves behind.
 double RussianScore(std::string_view cp1251Text) {
   const ScoreTables& tables = Tables();
   double total = 0;
   std::size_t steps = 0;
   int previous = kGap;
+  bool previousSmall = false;
   for (char c : cp1251Text) {
-    const int current = tables.classOf[static_cast<unsigned char>(c)];
+    const auto byte = static_cast<unsigned char>(c);
+    const int current = tables.classOf[byte];
     if (current == kGap && previous == kGap) continue;  // a run of gaps is one gap
-    total += StepLog2(tables, previous, current);
+    const bool isLetter = current != kGap && current != kForeign;
+    const bool capitalInWord = isLetter && previousSmall && IsCapital(byte);
+    total += capitalInWord ? kForeignStep : StepLog2(tables, previous, current);
     ++steps;
     previous = current;
+    previousSmall = isLetter && !IsCapital(byte);
   }
   if (steps == 0) return kForeignStep;
   if (previous != kGap) {

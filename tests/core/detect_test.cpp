@@ -69,6 +69,12 @@ TEST(RussianScore, CaseAndYoDoNotMatter) {
   EXPECT_DOUBLE_EQ(RussianScore(Bytes("ещё всё")), RussianScore(Bytes("еще все")));
 }
 
+TEST(RussianScore, ACapitalAfterASmallLetterCostsAsMuchAsAForeignCharacter) {
+  // One of eight steps costs about 8 bits more.
+  EXPECT_LT(RussianScore(Bytes("хорошаЯ")), RussianScore(Bytes("хорошая")) - 0.5);
+  EXPECT_GT(RussianScore(Bytes("Хорошая ХОРОШАЯ")), RussianScore(Bytes("хОРОШАЯ")));
+}
+
 TEST(RussianScore, RunsOfSpacesAndPunctuationCountAsOneGap) {
   EXPECT_DOUBLE_EQ(RussianScore(Bytes("мама мыла раму")), RussianScore(Bytes("  мама, —\r\n«мыла» раму...")));
 }
