@@ -9,12 +9,29 @@
 #include "strings/byte_string.h"
 #include "strings/cp1251.h"
 #include "table/charset_file.h"
+#include "table/decode.h"
 #include "table/presets.h"
 
 namespace {
 
 void Check(bool condition) {
   if (!condition) std::abort();
+}
+
+// The same bytes decoded through the table they loaded: in one piece, byte by byte as the rule
+// says, and in chunks of a size taken from the input, all alike.
+void CheckDecoder(std::string_view bytes, const tarvisk::SubstitutionTable& table) {
+  const int width = bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]) % 12;
+  std::string naive;
+  for (char c : bytes) naive += table.entries[static_cast<unsigned char>(c)];
+  const std::string whole = tarvisk::DecodeAndWrap(bytes, table, width);
+  Check(whole == tarvisk::Wrap(naive, width));
+  const std::size_t chunk = bytes.size() < 2 ? 1 : static_cast<unsigned char>(bytes[1]) % 17 + 1;
+  tarvisk::StreamDecoder decoder(table, width);
+  std::string streamed;
+  for (std::size_t at = 0; at < bytes.size(); at += chunk) decoder.Feed(bytes.substr(at, chunk), streamed);
+  decoder.Finish(streamed);
+  Check(streamed == whole);
 }
 
 void CheckCharsetReader(std::string_view bytes) {
@@ -36,6 +53,7 @@ void CheckCharsetReader(std::string_view bytes) {
   tarvisk::SubstitutionTable reloaded;
   tarvisk::LoadCharsetFile(tarvisk::WriteCharsetFile(loaded), reloaded, nullptr);
   Check(reloaded.entries == loaded.entries);
+  CheckDecoder(bytes, loaded);
 }
 
 void CheckNumberParse(std::string_view bytes) {
