@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tarvisk::cli {
 
@@ -13,5 +14,14 @@ struct Failure {
   int exitCode = kExitInputOutput;
   std::string message;  // one line, no line end
 };
+
+// A message joined from its parts in one buffer (also sidesteps GCC 12's false -Wrestrict alarm on
+// "literal" + std::string).
+template <typename... Parts>
+std::string Message(const Parts&... parts) {
+  std::string text;
+  (text.append(std::string_view(parts)), ...);
+  return text;
+}
 
 }  // namespace tarvisk::cli

@@ -6,6 +6,7 @@
 #include <random>
 #include <system_error>
 
+#include "cli/failure.h"
 #include "cli/platform_io.h"
 
 namespace tarvisk::cli {
@@ -18,7 +19,7 @@ std::filesystem::path TemporaryNameFor(const std::filesystem::path& target, unsi
   static std::mt19937 generator{std::random_device{}()};
   std::filesystem::path hidden(".");
   hidden += target.filename();
-  hidden += "." + std::to_string(generator()) + "-" + std::to_string(attempt) + ".tmp";
+  hidden += Message(".", std::to_string(generator()), "-", std::to_string(attempt), ".tmp");
   return target.parent_path() / hidden;
 }
 
@@ -58,7 +59,7 @@ std::optional<std::string> AtomicOutputFile::Commit() {
   std::string reason = written ? std::string() : ErrnoReason();
   if (std::fclose(file_) != 0 && reason.empty()) reason = ErrnoReason();
   file_ = nullptr;
-  if (reason.empty()) reason = ReplaceFile(temporary_, target_);
+  if (reason.empty()) reason = MoveIntoPlace(temporary_, target_);
   if (!reason.empty()) {
     Discard();
     return reason;

@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include "cli/failure.h"
+
 #include <array>
 #include <charconv>
 #include <limits>
@@ -42,7 +44,7 @@ std::string ApplyTable(Settings& settings, std::span<const Argument> values) {
 
 std::string ApplyWidth(Settings& settings, std::span<const Argument> values) {
   const auto width = ParseCount(values[0].text);
-  if (!width) return "--width needs a whole number of 0 or more, not '" + values[0].text + "'";
+  if (!width) return Message("--width needs a whole number of 0 or more, not '", values[0].text, "'");
   settings.width = *width;
   return {};
 }
@@ -50,7 +52,7 @@ std::string ApplyWidth(Settings& settings, std::span<const Argument> values) {
 std::string ApplySplit(Settings& settings, std::span<const Argument> values) {
   const auto length = ParseCount(values[0].text);
   if (!length || *length < 1)
-    return "--split needs a whole number of 1 or more, not '" + values[0].text + "'";
+    return Message("--split needs a whole number of 1 or more, not '", values[0].text, "'");
   settings.splitLength = *length;
   return {};
 }
@@ -62,7 +64,7 @@ std::string ApplyCapitalize(Settings& settings, std::span<const Argument> values
   } else if (rule == "after-space") {
     settings.capitalize = CapitalizeRule::AfterSpace;
   } else {
-    return "--capitalize needs after-period or after-space, not '" + rule + "'";
+    return Message("--capitalize needs after-period or after-space, not '", rule, "'");
   }
   return {};
 }
@@ -162,12 +164,12 @@ std::string ParseOption(const std::vector<Argument>& arguments, std::size_t& ind
   const std::size_t equals = word.rfind("--", 0) == 0 ? word.find('=') : std::string::npos;
   const std::string name = word.substr(0, equals);
   const OptionRow* row = FindOption(name);
-  if (row == nullptr) return "unknown option '" + name + "' (see --help)";
+  if (row == nullptr) return Message("unknown option '", name, "' (see --help)");
   ++index;
 
   std::vector<Argument> values;
   if (equals != std::string::npos) {
-    if (row->arity == Arity::None) return name + " takes no value";
+    if (row->arity == Arity::None) return Message(name, " takes no value");
     // The name is ASCII, so the first '=' of the native form is the same one.
     const auto& native = arguments[index - 1].path.native();
     const auto nativeEquals = native.find(static_cast<std::filesystem::path::value_type>('='));
@@ -175,7 +177,7 @@ std::string ParseOption(const std::vector<Argument>& arguments, std::size_t& ind
   }
   const std::size_t required = RequiredWords(row->arity);
   while (values.size() < required) {
-    if (index >= arguments.size()) return name + " needs " + std::string(row->valueNames);
+    if (index >= arguments.size()) return Message(name, " needs ", row->valueNames);
     values.push_back(arguments[index++]);
   }
   if (row->arity == Arity::Optional && values.empty() && index < arguments.size() &&
@@ -234,15 +236,15 @@ std::string HelpText() {
       "\n"
       "Options:\n";
   for (const OptionRow& row : kOptions) {
-    std::string heading = "  ";
-    if (!row.shortName.empty()) heading += std::string(row.shortName) + ", ";
-    heading += row.name;
-    if (!row.valueNames.empty()) heading += " " + std::string(row.valueNames);
-    text += heading + "\n";
+    text += "  ";
+    if (!row.shortName.empty()) text.append(row.shortName).append(", ");
+    text += row.name;
+    if (!row.valueNames.empty()) text.append(" ").append(row.valueNames);
+    text += '\n';
     std::string_view help = row.help;
     while (!help.empty()) {
       const std::size_t end = help.find('\n');
-      text += "      " + std::string(help.substr(0, end)) + "\n";
+      text.append("      ").append(help.substr(0, end)).append("\n");
       help = end == std::string_view::npos ? std::string_view() : help.substr(end + 1);
     }
   }

@@ -38,7 +38,7 @@ bool FlushToDisk(std::FILE* file);
 
 // Moves `from` over `to` in one step, replacing `to` if it exists. An empty string on success,
 // otherwise the system's reason.
-std::string ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+std::string MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // A file name as UTF-8 text, for messages.
 std::string DisplayName(const std::filesystem::path& path);

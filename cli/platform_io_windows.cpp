@@ -44,7 +44,7 @@ std::string SystemMessage(DWORD error) {
                       FORMAT_MESSAGE_IGNORE_INSERTS;
   const DWORD length = FormatMessageW(flags, nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer),
                                       0, nullptr);
-  std::wstring text = length > 0 ? std::wstring(buffer, length) : L"error " + std::to_wstring(error);
+  std::wstring text = length > 0 ? std::wstring(buffer, length) : std::wstring(L"error ").append(std::to_wstring(error));
   LocalFree(buffer);
   while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L'.'))
     text.pop_back();
@@ -82,7 +82,7 @@ bool FlushToDisk(std::FILE* file) {
   return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
 }
 
-std::string ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+std::string MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return {};
   return SystemMessage(GetLastError());

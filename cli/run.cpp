@@ -21,10 +21,10 @@ using std::filesystem::path;
 
 bool IsStandardInput(const path& input) { return input == "-"; }
 
-std::string Quoted(const path& name) { return "'" + DisplayName(name) + "'"; }
+std::string Quoted(const path& name) { return Message("'", DisplayName(name), "'"); }
 
 int Report(const Failure& failure) {
-  WriteErrorLine("tarvisk-cli: " + failure.message);
+  WriteErrorLine(Message("tarvisk-cli: ", failure.message));
   return failure.exitCode;
 }
 
@@ -62,20 +62,20 @@ std::optional<Failure> CheckOutputs(const Settings& settings) {
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     for (const path& input : settings.inputs) {
       if (!IsStandardInput(input) && SameFile(outputs[i].name, input)) {
-        return Failure{kExitUsage, outputs[i].role + " would overwrite the input " + Quoted(input)};
+        return Failure{kExitUsage, Message(outputs[i].role, " would overwrite the input ", Quoted(input))};
       }
     }
     for (std::size_t j = 0; j < i; ++j) {
       const bool sameName = outputs[i].name.lexically_normal() == outputs[j].name.lexically_normal();
       if (sameName || SameFile(outputs[i].name, outputs[j].name)) {
-        return Failure{kExitUsage, outputs[j].role + " and " + outputs[i].role + " would both write " +
-                                       Quoted(outputs[i].name)};
+        return Failure{kExitUsage, Message(outputs[j].role, " and ", outputs[i].role, " would both write ",
+                                           Quoted(outputs[i].name))};
       }
     }
   }
   if (settings.outputDirectory && !std::filesystem::is_directory(*settings.outputDirectory)) {
-    return Failure{kExitInputOutput, "output folder " + Quoted(*settings.outputDirectory) +
-                                         " does not exist or is no folder"};
+    return Failure{kExitInputOutput, Message("output folder ", Quoted(*settings.outputDirectory),
+                                             " does not exist or is no folder")};
   }
   return std::nullopt;
 }
@@ -87,7 +87,7 @@ std::optional<Failure> SaveTable(const SubstitutionTable& table, const path& nam
   if (!reason && std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) != bytes.size())
     reason = std::strerror(errno);
   if (!reason) reason = file.Commit();
-  if (reason) return Failure{kExitInputOutput, "cannot write " + Quoted(name) + ": " + *reason};
+  if (reason) return Failure{kExitInputOutput, Message("cannot write ", Quoted(name), ": ", *reason)};
   return std::nullopt;
 }
 
@@ -97,14 +97,16 @@ std::optional<Failure> ConvertInput(const ConversionPlan& plan, const path& inpu
   std::FILE* in = IsStandardInput(input) ? BinaryStandardInput() : OpenForReading(input);
   const std::string inputName = IsStandardInput(input) ? "standard input" : Quoted(input);
   if (in == nullptr) {
-    return Failure{kExitInputOutput, "cannot open " + inputName + ": " + std::strerror(errno)};
+    return Failure{kExitInputOutput, Message("cannot open ", inputName, ": ", std::strerror(errno))};
   }
   StreamConverter converter(plan);
   const StreamError error = converter.Run(in, out);
   const std::string reason = std::strerror(errno);
   if (!IsStandardInput(input)) std::fclose(in);
-  if (error == StreamError::Read) return Failure{kExitInputOutput, "cannot read " + inputName + ": " + reason};
-  if (error == StreamError::Write) return Failure{kExitInputOutput, "cannot write " + outputName + ": " + reason};
+  if (error == StreamError::Read) return Failure{kExitInputOutput, Message("cannot read ", inputName, ": ", reason)};
+  if (error == StreamError::Write) {
+    return Failure{kExitInputOutput, Message("cannot write ", outputName, ": ", reason)};
+  }
   return std::nullopt;
 }
 
@@ -125,13 +127,13 @@ int ConvertToStream(const ConversionPlan& plan, const Settings& settings) {
 int ConvertToFile(const ConversionPlan& plan, const std::vector<path>& inputs, const path& name) {
   AtomicOutputFile file(name);
   if (const auto reason = file.Open()) {
-    return Report({kExitInputOutput, "cannot create " + Quoted(name) + ": " + *reason});
+    return Report({kExitInputOutput, Message("cannot create ", Quoted(name), ": ", *reason)});
   }
   for (const path& input : inputs) {
     if (const auto failure = ConvertInput(plan, input, file.Stream(), Quoted(name))) return Report(*failure);
   }
   if (const auto reason = file.Commit()) {
-    return Report({kExitInputOutput, "cannot write " + Quoted(name) + ": " + *reason});
+    return Report({kExitInputOutput, Message("cannot write ", Quoted(name), ": ", *reason)});
   }
   return kExitSuccess;
 }

@@ -43,9 +43,9 @@ bool ApplyPattern(const TableStep& step, bool utf8, SubstitutionTable& table, Fa
   std::optional<std::string> pattern = text;
   if (utf8 || kCommandLineIsUnicode) pattern = Utf8ToCp1251(text);
   if (!pattern) {
-    failure = {kExitUsage, "--table " + step.spec +
-                               ": the text holds a character that Windows-1251 does not have"
-                               " (or is not valid UTF-8)"};
+    failure = {kExitUsage, Message("--table ", step.spec,
+                                   ": the text holds a character that Windows-1251 does not have"
+                                   " (or is not valid UTF-8)")};
     return false;
   }
   FillFromPattern(*pattern, table, kNoGrid);
@@ -57,8 +57,8 @@ bool ApplyCharsetFile(const TableStep& step, SubstitutionTable& table, Failure& 
   if (const auto reason = ReadWholeFile(step.path, bytes)) {
     // A word that names no file was most likely meant as a table name.
     const bool missing = !std::filesystem::exists(step.path);
-    failure = {kExitInputOutput, "cannot read charset file '" + DisplayName(step.path) + "': " +
-                                     *reason + (missing ? " (nor is it a table name, see --help)" : "")};
+    failure = {kExitInputOutput, Message("cannot read charset file '", DisplayName(step.path), "': ", *reason,
+                                         missing ? " (nor is it a table name, see --help)" : "")};
     return false;
   }
   LoadCharsetFile(bytes, table, kNoGrid);

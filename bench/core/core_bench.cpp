@@ -1,0 +1,159 @@
+// Throughput of decoding, wrapping, splitting, capitalising and the charset format, on Russian-like
+// text, and of the converter's whole stream from one file to another.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "cli/convert.h"
+#include "strings/cp1251.h"
+#include "table/charset_file.h"
+#include "table/decode.h"
+#include "table/presets.h"
+#include "text/capitalize.h"
+#include "text/line_split.h"
+
+namespace tarvisk {
+namespace {
+
+const CellWriter kNoGrid = [](int, std::string_view) {};
+
+// Windows-1251 words of Cyrillic letters, with spaces, full stops and CR LF line ends.
+std::string RussianLikeText(std::size_t size) {
+  std::mt19937 generator(42);
+  std::string text;
+  text.reserve(size + 16);
+  while (text.size() < size) {
+    const unsigned word = 2 + generator() % 9;
+    for (unsigned i = 0; i < word; ++i) text += static_cast<char>(0xE0 + generator() % 32);
+    const unsigned gap = generator() % 16;
+    text += gap == 0 ? ".\r\n" : gap == 1 ? ". " : " ";
+  }
+  text.resize(size);
+  return text;
+}
+
+const std::string& Text() {
+  static const std::string text = RussianLikeText(16 << 20);
+  return text;
+}
+
+SubstitutionTable PlainTable() {
+  SubstitutionTable table;
+  FillPreset(PresetKind::Plain, table, kNoGrid);
+  return table;
+}
+
+// Every entry one byte: the mirror image of the code page, so that each byte really changes.
+SubstitutionTable OneByteTable() {
+  SubstitutionTable table;
+  for (int code = 0; code < kTableSize; ++code) table.entries[code] = std::string(1, static_cast<char>(255 - code));
+  return table;
+}
+
+// Every entry its UTF-8 form: two bytes for the Cyrillic letters.
+SubstitutionTable Utf8Table() {
+  SubstitutionTable table = PlainTable();
+  for (int code = 1; code < kTableSize; ++code) table.entries[code] = Cp1251ToUtf8(std::string(1, static_cast<char>(code)));
+  return table;
+}
+
+constexpr std::size_t kChunk = 1 << 20;
+
+void DecodeInChunks(benchmark::State& state, const SubstitutionTable& table, int width) {
+  const std::string& text = Text();
+  std::string out;
+  for (auto _ : state) {
+    StreamDecoder decoder(table, width);
+    for (std::size_t at = 0; at < text.size(); at += kChunk) {
+      out.clear();
+      decoder.Feed(std::string_view(text).substr(at, kChunk), out);
+      benchmark::DoNotOptimize(out.data());
+    }
+    decoder.Finish(out);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_DecodeOneByteEntries(benchmark::State& state) { DecodeInChunks(state, OneByteTable(), 0); }
+void BM_DecodeTwoByteEntries(benchmark::State& state) { DecodeInChunks(state, Utf8Table(), 0); }
+void BM_DecodeOneByteEntriesWrap80(benchmark::State& state) { DecodeInChunks(state, OneByteTable(), 80); }
+void BM_DecodeTwoByteEntriesWrap80(benchmark::State& state) { DecodeInChunks(state, Utf8Table(), 80); }
+BENCHMARK(BM_DecodeOneByteEntries);
+BENCHMARK(BM_DecodeTwoByteEntries);
+BENCHMARK(BM_DecodeOneByteEntriesWrap80);
+BENCHMARK(BM_DecodeTwoByteEntriesWrap80);
+
+template <typename Stage>
+void FeedInChunks(benchmark::State& state, Stage make) {
+  const std::string& text = Text();
+  std::string out;
+  for (auto _ : state) {
+    auto stage = make();
+    for (std::size_t at = 0; at < text.size(); at += kChunk) {
+      out.clear();
+      stage.Feed(std::string_view(text).substr(at, kChunk), out);
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_SplitInto32(benchmark::State& state) { FeedInChunks(state, [] { return LineSplitter(32); }); }
+void BM_CapitalizeAfterPeriod(benchmark::State& state) { FeedInChunks(state, [] { return PeriodCapitalizer(); }); }
+void BM_CapitalizeAfterSpace(benchmark::State& state) { FeedInChunks(state, [] { return SpaceCapitalizer(); }); }
+BENCHMARK(BM_SplitInto32);
+BENCHMARK(BM_CapitalizeAfterPeriod);
+BENCHMARK(BM_CapitalizeAfterSpace);
+
+void BM_Cp1251ToUtf8(benchmark::State& state) {
+  const std::string& text = Text();
+  for (auto _ : state) {
+    for (std::size_t at = 0; at < text.size(); at += kChunk) {
+      benchmark::DoNotOptimize(Cp1251ToUtf8(std::string_view(text).substr(at, kChunk)));
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Cp1251ToUtf8);
+
+void BM_CharsetWriteAndRead(benchmark::State& state) {
+  const SubstitutionTable table = Utf8Table();
+  for (auto _ : state) {
+    SubstitutionTable loaded;
+    LoadCharsetFile(WriteCharsetFile(table), loaded, kNoGrid);
+    benchmark::DoNotOptimize(loaded.entries[255].data());
+  }
+}
+BENCHMARK(BM_CharsetWriteAndRead);
+
+// The converter's stream from a temporary file to another, as tarvisk-cli runs it.
+void ConvertFile(benchmark::State& state, const SubstitutionTable& table) {
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = std::tmpfile();
+  if (in == nullptr || out == nullptr) {
+    state.SkipWithError("no temporary file");
+    return;
+  }
+  std::fwrite(Text().data(), 1, Text().size(), in);
+  cli::ConversionPlan plan;
+  plan.table = table;
+  for (auto _ : state) {
+    std::rewind(in);
+    std::rewind(out);
+    cli::StreamConverter converter(plan);
+    if (converter.Run(in, out) != cli::StreamError::None) state.SkipWithError("conversion failed");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Text().size()));
+  std::fclose(in);
+  std::fclose(out);
+}
+
+void BM_ConvertFileOneByteEntries(benchmark::State& state) { ConvertFile(state, OneByteTable()); }
+void BM_ConvertFileTwoByteEntries(benchmark::State& state) { ConvertFile(state, Utf8Table()); }
+BENCHMARK(BM_ConvertFileOneByteEntries);
+BENCHMARK(BM_ConvertFileTwoByteEntries);
+
+}  // namespace
+}  // namespace tarvisk

@@ -1,0 +1,365 @@
+#include "cli/analysis_commands.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "cli/file_io.h"
+#include "cli/platform_io.h"
+#include "detect/learn.h"
+#include "detect/rank.h"
+#include "detect/sample.h"
+#include "strings/byte_string.h"
+#include "strings/cp1251.h"
+#include "table/charset_file.h"
+#include "table/decode.h"
+#include "table/presets.h"
+
+namespace tarvisk::cli {
+namespace {
+
+using std::filesystem::path;
+
+constexpr std::size_t kShownTables = 3;
+constexpr std::size_t kPreviewLength = 60;      // bytes of decoded text on a line of --guess
+constexpr std::size_t kPreviewSourceLength = 240;  // input bytes decoded for it (UTF-8 takes two a letter)
+
+// Built by appending: GCC 12 at -O2 warns falsely (-Wrestrict) about "'" + name + "'".
+std::string Quoted(const path& name) {
+  std::string quoted = "'";
+  quoted += DisplayName(name);
+  quoted += '\'';
+  return quoted;
+}
+
+std::string ErrnoReason() { return std::strerror(errno); }
+
+SubstitutionTable PlainTable() {
+  SubstitutionTable table;
+  FillPreset(PresetKind::Plain, table, CellWriter{});
+  return table;
+}
+
+bool IsCharsetFile(const path& file) {
+  std::string extension = file.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return extension == ".charset";
+}
+
+// The tables to choose from: plain first (it wins a tie), then the shipped files in name order.
+struct Candidates {
+  std::vector<CandidateTable> tables;
+  std::vector<path> files;  // files[i] holds candidate i; empty for plain
+};
+
+std::optional<Failure> LoadCandidates(const path& directory, Candidates& candidates) {
+  std::error_code error;
+  std::vector<path> files;
+  for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    if (IsCharsetFile(it->path())) files.push_back(it->path());
+  }
+  if (files.empty()) {
+    return Failure{kExitInputOutput, "no tables in " + Quoted(directory) + " (name their folder with --charsets)"};
+  }
+  std::sort(files.begin(), files.end());
+  AddCandidate(candidates.tables, "plain", PlainTable());
+  candidates.files.emplace_back();
+  for (const path& file : files) {
+    std::string bytes;
+    if (const auto reason = ReadWholeFile(file, bytes)) {
+      return Failure{kExitInputOutput, "cannot read the table " + Quoted(file) + ": " + *reason};
+    }
+    SubstitutionTable table = PlainTable();
+    LoadCharsetFile(bytes, table, CellWriter{});
+    const std::size_t before = candidates.tables.size();
+    AddCandidate(candidates.tables, DisplayName(file.filename()), std::move(table));
+    if (candidates.tables.size() > before) candidates.files.push_back(file);
+  }
+  return std::nullopt;
+}
+
+bool IsStandardInput(const path& input) { return input == "-"; }
+
+struct InputSample {
+  std::string text;      // the pieces of SampleRanges, joined
+  std::size_t head = 0;  // how many bytes at its start are the input's own start, for previews
+};
+
+std::optional<Failure> SampleStandardInput(InputSample& sample) {
+  std::FILE* in = BinaryStandardInput();
+  std::string whole;
+  std::array<char, 64 * 1024> buffer;
+  std::size_t count = 0;
+  while ((count = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) whole.append(buffer.data(), count);
+  if (std::ferror(in) != 0) return Failure{kExitInputOutput, "cannot read standard input: " + ErrnoReason()};
+  sample.text = SampleOf(whole);
+  sample.head = std::min(SampleRanges(whole.size()).front().length, sample.text.size());
+  return std::nullopt;
+}
+
+// Reads only the sampled ranges, so a file of any size takes the same short time.
+std::optional<Failure> SampleFile(const path& input, InputSample& sample) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(input, error);
+  std::ifstream in(input, std::ios::binary);
+  if (error || !in) return Failure{kExitInputOutput, "cannot open " + Quoted(input) + ": " + ErrnoReason()};
+  const std::vector<ByteRange> ranges = SampleRanges(size);
+  for (const ByteRange& range : ranges) {
+    if (!sample.text.empty()) sample.text += '\n';
+    const std::size_t start = sample.text.size();
+    sample.text.resize(start + range.length);
+    in.seekg(static_cast<std::streamoff>(range.offset));
+    in.read(sample.text.data() + start, static_cast<std::streamsize>(range.length));
+    if (!in) return Failure{kExitInputOutput, "cannot read " + Quoted(input) + ": " + ErrnoReason()};
+  }
+  sample.head = ranges.front().length;
+  return std::nullopt;
+}
+
+std::optional<Failure> SampleInput(const path& input, InputSample& sample) {
+  return IsStandardInput(input) ? SampleStandardInput(sample) : SampleFile(input, sample);
+}
+
+// The decoded start of the input on one line: control bytes and runs of spaces as one space.
+std::string Preview(std::string_view head, const SubstitutionTable& table, bool utf8) {
+  const std::string decoded = Decode(head.substr(0, kPreviewSourceLength), table);
+  std::string line;
+  for (char c : decoded) {
+    const auto byte = static_cast<unsigned char>(c);
+    const char shown = byte < 0x20 || byte == 0x7F ? ' ' : c;
+    if (shown == ' ' && (line.empty() || line.back() == ' ')) continue;
+    if (line.size() == kPreviewLength) break;
+    line += shown;
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return utf8 ? Cp1251ToUtf8(line) : line;
+}
+
+std::string ScoreText(double score) {
+  std::array<char, 32> text{};
+  std::snprintf(text.data(), text.size(), "%.2f", score);
+  return text.data();
+}
+
+std::string GuessLines(const Candidates& candidates, const std::vector<RankedTable>& ranked,
+                       const InputSample& sample, bool utf8) {
+  const std::size_t shown = std::min(kShownTables, ranked.size());
+  std::size_t nameWidth = 0;
+  for (std::size_t i = 0; i < shown; ++i) {
+    nameWidth = std::max(nameWidth, candidates.tables[ranked[i].index].name.size());
+  }
+  std::string lines;
+  for (std::size_t i = 0; i < shown; ++i) {
+    const CandidateTable& candidate = candidates.tables[ranked[i].index];
+    lines += DecimalText(static_cast<std::int64_t>(i + 1)) + ". " + candidate.name;
+    lines += std::string(nameWidth - candidate.name.size(), ' ');
+    lines += "  " + RightJustify(ScoreText(ranked[i].score), 7, ' ') + "  ";
+    lines += Preview(std::string_view(sample.text).substr(0, sample.head), candidate.table, utf8) + "\n";
+  }
+  return lines;
+}
+
+int Report(const Failure& failure) {
+  WriteErrorLine("tarvisk-cli: " + failure.message);
+  return failure.exitCode;
+}
+
+// A byte for a message: its code, and the character itself unless it is a control code.
+std::string ByteLabel(unsigned char byte) {
+  std::string label = DecimalText(byte);
+  if (byte >= 0x20 && byte != 0x7F) label += " \"" + Cp1251ToUtf8(std::string(1, static_cast<char>(byte))) + "\"";
+  return label;
+}
+
+std::string TimesText(std::size_t count) {
+  return count == 1 ? std::string("once") : DecimalText(static_cast<std::int64_t>(count)) + " times";
+}
+
+std::string ConflictMessage(const LearnConflict& conflict) {
+  std::string message = "byte " + ByteLabel(conflict.byte) + " is read as ";
+  for (std::size_t i = 0; i < conflict.readings.size(); ++i) {
+    if (i > 0) message += i + 1 == conflict.readings.size() ? " and as " : ", as ";
+    message += ByteLabel(conflict.readings[i].byte) + " " + TimesText(conflict.readings[i].count);
+  }
+  return message + "; the table takes " + ByteLabel(conflict.readings.front().byte);
+}
+
+std::optional<Failure> WriteTable(const SubstitutionTable& table, const path& name) {
+  const std::string bytes = WriteCharsetFile(table);
+  AtomicOutputFile file(name);
+  std::optional<std::string> reason = file.Open();
+  if (!reason && std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) != bytes.size()) {
+    reason = ErrnoReason();
+  }
+  if (!reason) reason = file.Commit();
+  if (reason) return Failure{kExitInputOutput, "cannot write " + Quoted(name) + ": " + *reason};
+  return std::nullopt;
+}
+
+std::string LearnOnlyWithOutput(const Settings& settings) {
+  if (!settings.outputFile) return "--learn needs -o FILE for the learned table";
+  if (!settings.tableSteps.empty() || settings.width || settings.splitLength ||
+      settings.capitalize != CapitalizeRule::None || settings.saveTable || settings.outputDirectory ||
+      settings.utf8 || !settings.inputs.empty() || settings.guess) {
+    return "--learn takes only its two files and -o FILE";
+  }
+  return {};
+}
+
+std::string GuessOnlyWithUtf8(const Settings& settings) {
+  if (!settings.tableSteps.empty() || settings.width || settings.splitLength ||
+      settings.capitalize != CapitalizeRule::None || settings.saveTable || settings.outputFile ||
+      settings.outputDirectory) {
+    return "--guess takes only one input, --utf8 and --charsets";
+  }
+  if (settings.inputs.size() > 1) return "--guess takes one input at a time";
+  return {};
+}
+
+bool HasBestStep(const Settings& settings) {
+  return std::any_of(settings.tableSteps.begin(), settings.tableSteps.end(),
+                     [](const TableStep& step) { return step.spec == kBestTableSpec; });
+}
+
+}  // namespace
+
+std::string ApplyGuess(Settings& settings, std::span<const Argument> values) {
+  settings.guess = true;
+  if (!values.empty()) settings.inputs.push_back(values[0].path);
+  return {};
+}
+
+std::string ApplyLearn(Settings& settings, std::span<const Argument> values) {
+  settings.learn = LearnSamples{values[0].path, values[1].path};
+  return {};
+}
+
+std::string ApplyCharsets(Settings& settings, std::span<const Argument> values) {
+  settings.charsetsDirectory = values[0].path;
+  return {};
+}
+
+std::string CheckAnalysisCombination(const Settings& settings) {
+  if (settings.learn) return LearnOnlyWithOutput(settings);
+  if (settings.guess) return GuessOnlyWithUtf8(settings);
+  return {};
+}
+
+path ShippedCharsetsDirectory(const Settings& settings) {
+  if (settings.charsetsDirectory) return *settings.charsetsDirectory;
+  return ExecutableDirectory() / "charsets";
+}
+
+int RunGuess(const Settings& settings) {
+  Candidates candidates;
+  if (const auto failure = LoadCandidates(ShippedCharsetsDirectory(settings), candidates)) return Report(*failure);
+  InputSample sample;
+  const path input = settings.inputs.empty() ? path("-") : settings.inputs.front();
+  if (const auto failure = SampleInput(input, sample)) return Report(*failure);
+  const std::string lines =
+      GuessLines(candidates, RankTables(sample.text, candidates.tables), sample, settings.utf8);
+  std::FILE* out = BinaryStandardOutput();
+  const bool written = std::fwrite(lines.data(), 1, lines.size(), out) == lines.size();
+  if (!written || std::fflush(out) != 0) {
+    return Report({kExitInputOutput, "cannot write standard output: " + ErrnoReason()});
+  }
+  return kExitSuccess;
+}
+
+int RunLearn(const Settings& settings) {
+  const LearnSamples& samples = *settings.learn;
+  std::string broken, correct;
+  for (const auto& [name, bytes] : {std::pair{&samples.broken, &broken}, std::pair{&samples.correct, &correct}}) {
+    if (const auto reason = ReadWholeFile(*name, *bytes)) {
+      return Report({kExitInputOutput, "cannot read " + Quoted(*name) + ": " + *reason});
+    }
+  }
+  const std::optional<LearnedTable> learned = LearnTable(broken, correct);
+  if (!learned) {
+    return Report({kExitUsage, "--learn needs two single-byte texts of one length, but " + Quoted(samples.broken) +
+                                   " has " + DecimalText(static_cast<std::int64_t>(broken.size())) + " bytes and " +
+                                   Quoted(samples.correct) + " " +
+                                   DecimalText(static_cast<std::int64_t>(correct.size()))});
+  }
+  if (const auto failure = WriteTable(learned->table, *settings.outputFile)) return Report(*failure);
+  for (const LearnConflict& conflict : learned->conflicts) WriteErrorLine("tarvisk-cli: " + ConflictMessage(conflict));
+  return learned->conflicts.empty() ? kExitSuccess : kExitLearnConflicts;
+}
+
+SpooledStandardInput::~SpooledStandardInput() {
+  std::error_code ignored;
+  if (!path_.empty()) std::filesystem::remove(path_, ignored);
+}
+
+std::optional<Failure> SpooledStandardInput::Spool() {
+  std::error_code error;
+  const path folder = std::filesystem::temp_directory_path(error);
+  if (error) return Failure{kExitInputOutput, "no folder for temporary files: " + error.message()};
+  std::mt19937 generator{std::random_device{}()};
+  std::FILE* file = nullptr;
+  for (int attempt = 0; attempt < 16 && file == nullptr; ++attempt) {
+    path_ = folder / ("tarvisk-stdin-" + std::to_string(generator()) + ".tmp");
+    file = CreateNewFile(path_);
+  }
+  if (file == nullptr) {
+    const std::string reason = ErrnoReason();
+    path_.clear();
+    return Failure{kExitInputOutput, "cannot keep standard input in " + Quoted(folder) + ": " + reason};
+  }
+  std::FILE* in = BinaryStandardInput();
+  std::array<char, 64 * 1024> buffer;
+  std::size_t count = 0;
+  bool written = true;
+  while (written && (count = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
+    written = std::fwrite(buffer.data(), 1, count, file) == count;
+  }
+  const bool readFailed = std::ferror(in) != 0;
+  const std::string reason = ErrnoReason();
+  written = std::fclose(file) == 0 && written;
+  if (readFailed) return Failure{kExitInputOutput, "cannot read standard input: " + reason};
+  if (!written) return Failure{kExitInputOutput, "cannot keep standard input in " + Quoted(path_) + ": " + reason};
+  return std::nullopt;
+}
+
+std::optional<Failure> ResolveBestTable(Settings& settings, SpooledStandardInput& spooled) {
+  if (!HasBestStep(settings)) return std::nullopt;
+  Candidates candidates;
+  if (const auto failure = LoadCandidates(ShippedCharsetsDirectory(settings), candidates)) return failure;
+  if (settings.inputs.empty()) settings.inputs.push_back("-");
+  InputSample sample;
+  for (path& input : settings.inputs) {
+    if (IsStandardInput(input)) {
+      if (spooled.Path().empty()) {
+        if (const auto failure = spooled.Spool()) return failure;
+      }
+      input = spooled.Path();
+    }
+    InputSample piece;
+    if (const auto failure = SampleInput(input, piece)) return failure;
+    if (!sample.text.empty()) sample.text += '\n';
+    sample.text += piece.text;
+  }
+  const RankedTable best = RankTables(sample.text, candidates.tables).front();
+  const path& file = candidates.files[best.index];
+  std::vector<TableStep>& steps = settings.tableSteps;
+  if (file.empty()) {
+    // The text reads best as it is: nothing to apply (a "plain" step would undo the earlier ones).
+    std::erase_if(steps, [](const TableStep& step) { return step.spec == kBestTableSpec; });
+  }
+  for (TableStep& step : steps) {
+    if (step.spec == kBestTableSpec) step = TableStep{DisplayName(file), file};
+  }
+  WriteErrorLine("tarvisk-cli: --table best: " + candidates.tables[best.index].name + " (score " +
+                 ScoreText(best.score) + ")");
+  return std::nullopt;
+}
+
+}  // namespace tarvisk::cli
