@@ -96,9 +96,12 @@ phase_end "packages"
 
 # A fresh Wine prefix for this run, made while the builds compile.
 mkdir -p "$wine_dir"
-tests/wine/make-prefix.sh "$wine_dir/base" --fresh >"$logs/wine-prefix.log" 2>&1 &
+(
+  began=$SECONDS
+  tests/wine/make-prefix.sh "$wine_dir/base" --fresh || exit
+  echo "prefix made in $((SECONDS - began)) s"
+) >"$logs/wine-prefix.log" 2>&1 &
 prefix_job=$!
-prefix_began=$(date +%s.%N)
 
 # --- 2. native
 phase_start "native build"
@@ -142,8 +145,7 @@ phase_start "wine prefix (waited for)"
 wine_ready=
 if wait "$prefix_job"; then
   wine_ready=yes
-  echo "prefix made in $(awk -v a="$prefix_began" -v b="$(date +%s.%N)" 'BEGIN{printf "%.0f", b-a}') s" \
-    "(in parallel with the builds)"
+  echo "$(tail -n 1 "$logs/wine-prefix.log") (while the builds ran)"
 else
   fail "making the Wine prefix (log: build/logs/wine-prefix.log)"
   cat "$logs/wine-prefix.log" >&2

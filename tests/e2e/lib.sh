@@ -49,23 +49,24 @@ e2e_key() {
   xdotool key --delay 50 "$@"
 }
 
-# Waits up to SECONDS (default 15) for the program to end; prints its exit code. On timeout the
-# program is stopped and 124 printed.
+# Waits up to SECONDS (default 15) for the program to end and sets E2E_EXIT_CODE to its exit code;
+# on timeout the program is stopped and E2E_EXIT_CODE is 124. (Not meant for $(...): a subshell
+# cannot wait for the program.)
 e2e_wait_exit() {
-  local seconds=${1:-15} tenths code
+  local seconds=${1:-15} tenths
   tenths=$((seconds * 10))
   while kill -0 "$E2E_PID" 2>/dev/null && (( tenths-- > 0 )); do sleep 0.1; done
   if kill -0 "$E2E_PID" 2>/dev/null; then
+    e2e_log "the program did not end within $seconds s"
     kill "$E2E_PID" 2>/dev/null
     wait "$E2E_PID" 2>/dev/null
     E2E_PID=
-    echo 124
+    E2E_EXIT_CODE=124
     return
   fi
   wait "$E2E_PID"
-  code=$?
+  E2E_EXIT_CODE=$?
   E2E_PID=
-  echo "$code"
 }
 
 # Saves a screenshot as E2E_SCREENSHOTS/NAME.png: the program's window when one was found (an open

@@ -5,7 +5,8 @@
 #
 # A scenario is a bash script run with tests/e2e/lib.sh sourced: exit 0 passes, 77 skips, anything
 # else fails. Writes "passed failed skipped" to COUNTS_FILE. Uses $DISPLAY when set (test.sh hands it
-# its Xvfb), else starts an Xvfb of its own. $TARVISK_E2E_EXE overrides the program.
+# its Xvfb), else starts an Xvfb of its own. Screenshots go to the build folder's parent, in
+# screenshots/ ($TARVISK_SCREENSHOTS overrides); $TARVISK_E2E_EXE overrides the program.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../wine/lib.sh"
@@ -36,6 +37,7 @@ if [[ -z "${DISPLAY:-}" ]]; then
 fi
 
 work_root=$build/e2e
+screenshots=${TARVISK_SCREENSHOTS:-$(dirname "$build")/screenshots}
 for scenario in "${scenarios[@]}"; do
   name=$(basename "$scenario" .sh)
   work=$work_root/$name
@@ -44,7 +46,7 @@ for scenario in "${scenarios[@]}"; do
   echo "--- $name"
   began=$SECONDS
   E2E_EXE=$exe E2E_BASE_PREFIX=$base_prefix E2E_WORK=$work \
-    E2E_SCREENSHOTS=${TARVISK_SCREENSHOTS:-$build/../screenshots} \
+    E2E_SCREENSHOTS=$screenshots \
     timeout -k 10 180 bash -c 'source "$1/lib.sh"; trap e2e_finish EXIT; source "$2"' _ "$here" "$scenario"
   code=$?
   case $code in

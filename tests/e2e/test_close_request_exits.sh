@@ -3,6 +3,6 @@
 e2e_start || exit 1
 e2e_wait_window || exit 1
 e2e_key alt+F4
-code=$(e2e_wait_exit 15)
-e2e_log "exit code after Alt+F4: $code"
-[[ "$code" == 0 ]]
+e2e_wait_exit 15
+e2e_log "exit code after Alt+F4: $E2E_EXIT_CODE"
+[[ "$E2E_EXIT_CODE" == 0 ]]

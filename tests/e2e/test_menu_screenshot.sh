@@ -8,6 +8,6 @@ e2e_screenshot open-menu
 e2e_key alt+F4
 sleep 0.3
 kill -0 "$E2E_PID" 2>/dev/null && e2e_key alt+F4
-code=$(e2e_wait_exit 15)
-e2e_log "exit code after closing with the menu open: $code"
-[[ "$code" == 0 ]]
+e2e_wait_exit 15
+e2e_log "exit code after closing with the menu open: $E2E_EXIT_CODE"
+[[ "$E2E_EXIT_CODE" == 0 ]]

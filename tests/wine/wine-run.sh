@@ -48,8 +48,21 @@ else
   own_display=1
 fi
 
-timeout -k 5 "$limit" wine "$program" "$@"
-code=$?
+# The first program of a wineserver starts Wine's own services, which keep the standard output and
+# error they inherit open as long as the server lives. Given the caller's pipes, they would make ctest
+# wait for that pipe to close, so the program writes to files and we pass those on when it ends.
+# TARVISK_WINE_LIVE=1 passes the output through directly instead (for a person at a terminal).
+if [[ "${TARVISK_WINE_LIVE:-}" == 1 ]]; then
+  timeout -k 5 "$limit" wine "$program" "$@"
+  code=$?
+else
+  output=$(mktemp) errors=$(mktemp)
+  timeout -k 5 "$limit" wine "$program" "$@" >"$output" 2>"$errors"
+  code=$?
+  cat "$output"
+  cat "$errors" >&2
+  rm -f "$output" "$errors"
+fi
 case $code in
   124 | 137)
     echo "wine-run: $(basename "$program") did not end within $limit s and was stopped" >&2
