@@ -1,0 +1,190 @@
+// Times loading a file of 100 KB and of 1 MB as a drop does it (the window's drop target, the loop,
+// the read, the cells, both panes), beside what the two panes alone cost to take the same texts in
+// the same run. Prints a table; asserts nothing.
+//   wine load_bench.exe
+#include <windows.h>
+#include <ole2.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/file_io.h"
+#include "text/source_text.h"
+
+namespace {
+
+using tarvisk::app::App;
+
+double Now() {
+  static const double frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<double>(f.QuadPart);
+  }();
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  return static_cast<double>(counter.QuadPart) / frequency;
+}
+
+// Median of `runs` timings of `action` (given the run's number), in milliseconds.
+double TimeMs(int runs, const std::function<void(int)>& action) {
+  std::vector<double> times;
+  for (int run = 0; run < runs; ++run) {
+    const double start = Now();
+    action(run);
+    times.push_back((Now() - start) * 1000.0);
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// Russian text, CR LF after every 78 characters; `variant` changes one letter so that two files of
+// the same size differ everywhere.
+std::string RussianSource(std::size_t bytes, int variant) {
+  static constexpr std::string_view kPhrase =
+      "\xF1\xFA\xE5\xF8\xFC \xE6\xE5 \xE5\xF9\xB8 \xFD\xF2\xE8\xF5 \xEC\xFF\xE3\xEA\xE8\xF5 "
+      "\xF4\xF0\xE0\xED\xF6\xF3\xE7\xF1\xEA\xE8\xF5 \xE1\xF3\xEB\xEE\xEA ";
+  std::string text;
+  text.reserve(bytes);
+  std::size_t at = 0;
+  while (text.size() + 80 <= bytes) {
+    for (int i = 0; i < 78; ++i) {
+      const char c = kPhrase[at++ % kPhrase.size()];
+      text += variant == 1 && c == '\xE0' ? 'x' : c;
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+void Pump(App& app) {
+  for (int round = 0; round < 50; ++round) {
+    tarvisk::app::ProcessPending(app);
+    if (app.events.empty() && GetQueueStatus(QS_ALLINPUT) == 0) return;
+  }
+}
+
+// The drag's data: one file, as CF_HDROP.
+class DraggedFile final : public IDataObject {
+ public:
+  explicit DraggedFile(std::wstring path) : path_(std::move(path)) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    *object = IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDataObject) ? this : nullptr;
+    return *object != nullptr ? S_OK : E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
+    if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
+    const std::size_t bytes = sizeof(DROPFILES) + (path_.size() + 2) * sizeof(wchar_t);
+    medium->tymed = TYMED_HGLOBAL;
+    medium->hGlobal = GlobalAlloc(GHND, bytes);
+    medium->pUnkForRelease = nullptr;
+    auto* header = static_cast<DROPFILES*>(GlobalLock(medium->hGlobal));
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = TRUE;
+    std::memcpy(header + 1, path_.c_str(), path_.size() * sizeof(wchar_t));
+    GlobalUnlock(medium->hGlobal);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
+    return format->cfFormat == CF_HDROP && (format->tymed & TYMED_HGLOBAL) ? S_OK : DV_E_FORMATETC;
+  }
+  HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+
+ private:
+  std::wstring path_;
+};
+
+void Drop(App& app, const std::filesystem::path& file) {
+  DraggedFile data(file.wstring());
+  const POINTL over{100, 100};
+  DWORD effect = DROPEFFECT_COPY;
+  app.dropTarget->DragEnter(&data, MK_LBUTTON, over, &effect);
+  effect = DROPEFFECT_COPY;
+  app.dropTarget->Drop(&data, 0, over, &effect);
+  Pump(app);
+}
+
+void BenchLoad(App& app, const std::filesystem::path& folder, const char* label, std::size_t bytes, int runs) {
+  using namespace tarvisk::app;
+  const std::array<std::filesystem::path, 2> files{folder / L"a.txt", folder / L"b.txt"};
+  std::array<std::wstring, 2> texts;
+  for (int variant = 0; variant < 2; ++variant) {
+    const std::string source = RussianSource(bytes, variant);
+    std::ofstream(files[static_cast<std::size_t>(variant)], std::ios::binary) << source;
+    texts[static_cast<std::size_t>(variant)] = ToWide(source);  // with Plain cells, both panes show the file
+  }
+  std::printf("\n%s file (%zu bytes):\n", label, RussianSource(bytes, 0).size());
+  Drop(app, files[1]);  // warm
+
+  const double dropMs = TimeMs(runs, [&](int run) { Drop(app, files[static_cast<std::size_t>(run % 2)]); });
+  const double panesMs = TimeMs(runs, [&](int run) {
+    SetControlWideText(app, app.sourcePane, texts[static_cast<std::size_t>(run % 2)]);
+    SetControlWideText(app, app.outputPane, texts[static_cast<std::size_t>(run % 2)]);
+    Pump(app);
+  });
+  // What happens before the panes: the read, the cells' texts, the conversion to UTF-16.
+  const double readMs = TimeMs(runs, [&](int run) {
+    const FileContents file = ReadWholeFile(files[static_cast<std::size_t>(run % 2)]);
+    std::array<std::string, tarvisk::kTableSize> cells;
+    for (int code = 0; code < tarvisk::kTableSize; ++code) cells[static_cast<std::size_t>(code)] = GetControlText(app.cells[static_cast<std::size_t>(code)]);
+    const std::wstring wide = ToWide(tarvisk::BuildSourceText(file.bytes, cells));
+    if (wide.empty()) std::puts("");
+  });
+
+  const double cellsMs = TimeMs(runs, [&](int) {
+    std::array<std::string, tarvisk::kTableSize> cells;
+    for (int code = 0; code < tarvisk::kTableSize; ++code) cells[static_cast<std::size_t>(code)] = GetControlText(app.cells[static_cast<std::size_t>(code)]);
+  });
+  const double fileMs = TimeMs(runs, [&](int run) { ReadWholeFile(files[static_cast<std::size_t>(run % 2)]); });
+  std::printf("  diag: cells %.2f ms, file %.2f ms\n", cellsMs, fileMs);
+  std::printf("  %-46s %9.2f ms\n", "drop to output shown", dropMs);
+  std::printf("  %-46s %9.2f ms   ratio %.2f (target at most 2.3)\n", "both panes taking the same texts", panesMs,
+              dropMs / panesMs);
+  std::printf("  %-46s %9.2f ms   = %.1f%% of the drop\n", "read + cells + conversion", readMs,
+              100.0 * readMs / dropMs);
+}
+
+std::filesystem::path MakeFolder() {
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  auto folder = std::filesystem::path(temp) / (L"tarvisk-load-bench-" + std::to_wstring(GetCurrentProcessId()));
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+}  // namespace
+
+int main() {
+  const std::filesystem::path folder = MakeFolder();
+  std::filesystem::current_path(folder);
+  auto app = std::make_unique<App>();
+  if (!tarvisk::app::StartUp(*app, GetModuleHandleW(nullptr), L"tarvisk.exe") || app->dropTarget == nullptr) return 1;
+  SetForegroundWindow(app->window);
+  Pump(*app);
+  std::printf("Tarvisk file loading benchmark (medians)\n");
+  BenchLoad(*app, folder, "100 KB", 100 * 1024, 9);
+  BenchLoad(*app, folder, "1 MB", 1024 * 1024, 5);
+  tarvisk::app::ShutDown(*app);
+  std::error_code ignored;
+  std::filesystem::current_path(folder.parent_path(), ignored);
+  std::filesystem::remove_all(folder, ignored);
+  return 0;
+}
