@@ -1,7 +1,11 @@
 #include "cli/convert.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <thread>
 
+#include "cli/slice_queue.h"
 #include "strings/cp1251.h"
 #include "table/decode.h"
 #include "text/capitalize.h"
@@ -94,27 +98,77 @@ StreamConverter::StreamConverter(const ConversionPlan& plan) : plan_(plan) {
   }
   sliceSize_ = std::max<std::size_t>(1, kSliceOutputBytes / growth);
   buffers_.resize(stages_.size());
-  input_.resize(sliceSize_);
 }
 
-bool StreamConverter::Pass(std::string_view piece, bool finishing, std::FILE* out) {
+void StreamConverter::Convert(std::string_view piece, bool finishing, std::string& result) {
   for (std::size_t i = 0; i < stages_.size(); ++i) {
-    buffers_[i].clear();
-    stages_[i]->Feed(piece, buffers_[i]);
-    if (finishing) stages_[i]->Finish(buffers_[i]);
-    piece = buffers_[i];
+    std::string& target = i + 1 == stages_.size() ? result : buffers_[i];
+    target.clear();
+    stages_[i]->Feed(piece, target);
+    if (finishing) stages_[i]->Finish(target);
+    piece = target;
   }
-  return std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
 }
 
+// Reading, converting and writing run side by side on three threads, so that the copies to and from
+// the system overlap the conversion. At most a few slices are in flight, whatever the input's size.
 StreamError StreamConverter::Run(std::FILE* in, std::FILE* out) {
-  for (;;) {
-    const std::size_t count = std::fread(input_.data(), 1, sliceSize_, in);
-    if (count == 0) break;
-    if (!Pass(std::string_view(input_.data(), count), false, out)) return StreamError::Write;
+  SliceQueue readSlices(2);
+  SliceQueue writeSlices(2);
+  BufferPool inputBuffers;
+  BufferPool outputBuffers;
+  int readError = 0;  // errno of a failed read; set by the reader, read after it has ended
+  int writeError = 0;
+  std::atomic<bool> writeFailed = false;
+
+  std::thread reader([&] {
+    for (;;) {
+      std::string slice = inputBuffers.Take();
+      slice.resize(sliceSize_);
+      const std::size_t count = std::fread(slice.data(), 1, sliceSize_, in);
+      if (count == 0) break;
+      slice.resize(count);
+      if (!readSlices.Push(slice)) break;
+    }
+    if (std::ferror(in)) readError = errno != 0 ? errno : EIO;
+    readSlices.Close();
+  });
+  std::thread writer([&] {
+    while (std::optional<std::string> slice = writeSlices.Pop()) {
+      if (!writeFailed && std::fwrite(slice->data(), 1, slice->size(), out) != slice->size()) {
+        writeError = errno != 0 ? errno : EIO;
+        writeFailed = true;
+        readSlices.Close();  // stops the reader; the rest of the input is not needed
+      }
+      outputBuffers.Give(std::move(*slice));
+    }
+  });
+
+  while (std::optional<std::string> slice = readSlices.Pop()) {
+    if (writeFailed) break;
+    std::string result = outputBuffers.Take();
+    Convert(*slice, false, result);
+    writeSlices.Push(result);
+    inputBuffers.Give(std::move(*slice));
   }
-  if (std::ferror(in)) return StreamError::Read;
-  if (!Pass({}, true, out)) return StreamError::Write;
+  readSlices.Close();
+  reader.join();
+  if (readError == 0 && !writeFailed) {
+    std::string result = outputBuffers.Take();
+    Convert({}, true, result);
+    writeSlices.Push(result);
+  }
+  writeSlices.Close();
+  writer.join();
+
+  if (readError != 0) {
+    errno = readError;
+    return StreamError::Read;
+  }
+  if (writeFailed) {
+    errno = writeError;
+    return StreamError::Write;
+  }
   return std::fflush(out) == 0 ? StreamError::None : StreamError::Write;
 }
 

@@ -37,20 +37,21 @@ ConversionPlan MakePlan(const Settings& settings, SubstitutionTable table);
 enum class StreamError { None, Read, Write };
 
 // Reads `in` to its end and writes the converted bytes to `out`. The output of one input slice stays
-// near a megabyte however long the table's entries are, and buffers are reused between slices.
+// near a megabyte however long the table's entries are, and buffers are reused between slices. On
+// failure errno holds the system's reason.
 class StreamConverter {
  public:
   explicit StreamConverter(const ConversionPlan& plan);
   StreamError Run(std::FILE* in, std::FILE* out);
 
  private:
-  bool Pass(std::string_view piece, bool finishing, std::FILE* out);
+  // Passes `piece` through every stage; the last stage's output goes to `result`.
+  void Convert(std::string_view piece, bool finishing, std::string& result);
 
   const ConversionPlan& plan_;
   std::size_t sliceSize_;
   std::vector<std::unique_ptr<StreamStage>> stages_;
   std::vector<std::string> buffers_;  // buffers_[i] holds what stage i produced from the last piece
-  std::string input_;
 };
 
 }  // namespace tarvisk::cli
