@@ -103,8 +103,16 @@ mkdir -p "$wine_dir"
 ) >"$logs/wine-prefix.log" 2>&1 &
 prefix_job=$!
 
+# A program that fails to build must not be tested in its last good form: remove the old ones first.
+remove_built_programs() {
+  [[ -d "$1" ]] || return 0
+  find "$1" \( -path '*/CMakeFiles' -o -path "$1/wine" -o -path "$1/e2e" \) -prune \
+    -o -type f -perm -u+x ! -name '*.sh' -print0 | xargs -0 -r rm -f
+}
+
 # --- 2. native
 phase_start "native build"
+remove_built_programs "$native"
 native_built=
 if ! logged "$logs/native-configure.log" cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Debug \
     -DTARVISK_SANITIZE=ON; then
@@ -129,6 +137,7 @@ fi
 
 # --- 3. Windows
 phase_start "windows build"
+remove_built_programs "$win"
 win_built=
 if ! logged "$logs/win-configure.log" cmake -S . -B "$win" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"; then
