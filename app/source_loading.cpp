@@ -31,9 +31,14 @@ const char* FailureText(ReadStatus status) {
   }
 }
 
-std::array<std::string, kTableSize> CellTexts(const App& app) {
+// Each cell's text costs a window message to read, so only the cells of bytes the file holds are read.
+std::array<std::string, kTableSize> CellTextsFor(const App& app, std::string_view bytes) {
+  std::array<bool, kTableSize> present{};
+  for (unsigned char byte : bytes) present[byte] = true;
   std::array<std::string, kTableSize> texts;
-  for (int code = 0; code < kTableSize; ++code) texts[code] = GetControlText(app.cells[code]);
+  for (int code = 0; code < kTableSize; ++code) {
+    if (present[static_cast<std::size_t>(code)]) texts[static_cast<std::size_t>(code)] = GetControlText(app.cells[static_cast<std::size_t>(code)]);
+  }
   return texts;
 }
 
@@ -47,7 +52,7 @@ void LoadSourceFile(App& app, const std::filesystem::path& path) {
   }
   if (!file.bytes.empty()) {
     try {
-      SetControlText(app, app.sourcePane, BuildSourceText(file.bytes, CellTexts(app)));
+      SetControlText(app, app.sourcePane, BuildSourceText(file.bytes, CellTextsFor(app, file.bytes)));
     } catch (const std::bad_alloc&) {
       // Cells of many characters can make the text far larger than the file.
       ShowMessageWithName(app.window, kLoadErrorCaption, kNoMemory, path);

@@ -140,26 +140,31 @@ void BenchLoad(App& app, const std::filesystem::path& folder, const char* label,
     SetControlWideText(app, app.outputPane, texts[static_cast<std::size_t>(run % 2)]);
     Pump(app);
   });
-  // What happens before the panes: the read, the cells' texts, the conversion to UTF-16.
-  const double readMs = TimeMs(runs, [&](int run) {
-    const FileContents file = ReadWholeFile(files[static_cast<std::size_t>(run % 2)]);
-    std::array<std::string, tarvisk::kTableSize> cells;
-    for (int code = 0; code < tarvisk::kTableSize; ++code) cells[static_cast<std::size_t>(code)] = GetControlText(app.cells[static_cast<std::size_t>(code)]);
+  // What happens before the panes: the read, the cells the file's bytes use, the text built and
+  // converted to UTF-16.
+  const FileContents file = ReadWholeFile(files[0]);
+  std::array<bool, tarvisk::kTableSize> used{};
+  for (unsigned char byte : file.bytes) used[byte] = true;
+  std::array<std::string, tarvisk::kTableSize> cells;
+  const double readMs = TimeMs(runs, [&](int run) { ReadWholeFile(files[static_cast<std::size_t>(run % 2)]); });
+  const double cellsMs = TimeMs(runs, [&](int) {
+    for (int code = 0; code < tarvisk::kTableSize; ++code) {
+      if (used[static_cast<std::size_t>(code)]) cells[static_cast<std::size_t>(code)] = GetControlText(app.cells[static_cast<std::size_t>(code)]);
+    }
+  });
+  const double buildMs = TimeMs(runs, [&](int) {
     const std::wstring wide = ToWide(tarvisk::BuildSourceText(file.bytes, cells));
     if (wide.empty()) std::puts("");
   });
+  const int usedCount = static_cast<int>(std::count(used.begin(), used.end(), true));
 
-  const double cellsMs = TimeMs(runs, [&](int) {
-    std::array<std::string, tarvisk::kTableSize> cells;
-    for (int code = 0; code < tarvisk::kTableSize; ++code) cells[static_cast<std::size_t>(code)] = GetControlText(app.cells[static_cast<std::size_t>(code)]);
-  });
-  const double fileMs = TimeMs(runs, [&](int run) { ReadWholeFile(files[static_cast<std::size_t>(run % 2)]); });
-  std::printf("  diag: cells %.2f ms, file %.2f ms\n", cellsMs, fileMs);
   std::printf("  %-46s %9.2f ms\n", "drop to output shown", dropMs);
   std::printf("  %-46s %9.2f ms   ratio %.2f (target at most 2.3)\n", "both panes taking the same texts", panesMs,
               dropMs / panesMs);
-  std::printf("  %-46s %9.2f ms   = %.1f%% of the drop\n", "read + cells + conversion", readMs,
-              100.0 * readMs / dropMs);
+  std::printf("  %-46s %9.2f ms\n", "  of the drop: reading the file", readMs);
+  std::printf("  %-46s %9.2f ms   (%d cells)\n", "  of the drop: reading the cells its bytes use", cellsMs, usedCount);
+  std::printf("  %-46s %9.2f ms\n", "  of the drop: building and converting the text", buildMs);
+  std::printf("  %-46s %9.1f %%\n", "  these three, of the drop", 100.0 * (readMs + cellsMs + buildMs) / dropMs);
 }
 
 std::filesystem::path MakeFolder() {

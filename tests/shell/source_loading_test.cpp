@@ -35,7 +35,9 @@ TEST_F(SourceLoading, EveryByteButLineBreaksBecomesItsCellsText) {
   std::string file;
   std::string expected;
   for (int code = 0; code < kTableSize; ++code) {
-    const std::string cell = "<" + std::to_string(code) + ">";
+    std::string cell = std::to_string(code);
+    cell.insert(cell.begin(), '<');
+    cell += '>';
     app::SetTableEntry(app(), code, cell);
     file += static_cast<char>(code);
     expected += code == 10 || code == 13 ? std::string(1, static_cast<char>(code)) : cell;
