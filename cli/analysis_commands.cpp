@@ -224,6 +224,17 @@ std::string GuessOnlyWithUtf8(const Settings& settings) {
   return {};
 }
 
+// A step naming a file that is not there, by a bare name that a shipped table has, loads that table.
+void ResolveShippedNames(Settings& settings) {
+  std::error_code error;
+  for (TableStep& step : settings.tableSteps) {
+    if (step.path.empty() || step.path.has_parent_path() || std::filesystem::exists(step.path, error)) continue;
+    path shipped = ShippedCharsetsDirectory(settings) / step.path;
+    if (!IsCharsetFile(shipped)) shipped += ".charset";
+    if (std::filesystem::is_regular_file(shipped, error)) step = TableStep{DisplayName(shipped), shipped};
+  }
+}
+
 bool HasBestStep(const Settings& settings) {
   return std::any_of(settings.tableSteps.begin(), settings.tableSteps.end(),
                      [](const TableStep& step) { return step.spec == kBestTableSpec; });
@@ -329,7 +340,8 @@ std::optional<Failure> SpooledStandardInput::Spool() {
   return std::nullopt;
 }
 
-std::optional<Failure> ResolveBestTable(Settings& settings, SpooledStandardInput& spooled) {
+std::optional<Failure> ResolveShippedTables(Settings& settings, SpooledStandardInput& spooled) {
+  ResolveShippedNames(settings);
   if (!HasBestStep(settings)) return std::nullopt;
   Candidates candidates;
   if (const auto failure = LoadCandidates(ShippedCharsetsDirectory(settings), candidates)) return failure;

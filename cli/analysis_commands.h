@@ -53,9 +53,11 @@ class SpooledStandardInput {
   std::filesystem::path path_;
 };
 
-// Replaces every "--table best" step by the shipped table (or "plain") that reads best on the
-// inputs, and says on standard error which one it took. Standard input is first spooled into
-// `spooled`, and the settings then read it from there.
-std::optional<Failure> ResolveBestTable(Settings& settings, SpooledStandardInput& spooled);
+// Resolves the --table steps that stand for shipped tables: a bare name that is no file here but is a
+// table in the shipped folder ("koi8r-shown-as-cp1251", with or without ".charset") loads that table,
+// and "best" becomes the shipped table (or none) that reads best on the inputs, named on standard
+// error. For "best", standard input is first spooled into `spooled`, and the settings then read it
+// from there.
+std::optional<Failure> ResolveShippedTables(Settings& settings, SpooledStandardInput& spooled);
 
 }  // namespace tarvisk::cli

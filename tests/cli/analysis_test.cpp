@@ -203,6 +203,18 @@ TEST_F(AnalysisTest, TableBestOnCorrectTextChangesNothing) {
   EXPECT_NE(result.err.find("plain"), std::string::npos) << result.err;
 }
 
+TEST_F(AnalysisTest, ShippedTablesAreFoundByTheirName) {
+  const std::string broken = Bytes(testing::kSentenceCases[0].broken);
+  for (const char* name : {"koi8r-shown-as-cp1251", "koi8r-shown-as-cp1251.charset"}) {
+    const RunResult result = Run({"--table", name}, broken);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, Bytes(testing::kSentence)) << name;
+  }
+  WriteFile(Work("koi8r-shown-as-cp1251.charset"), "");  // a file here of that name comes first
+  EXPECT_EQ(Run({"--table", "koi8r-shown-as-cp1251.charset"}, broken).out, broken);
+  EXPECT_EQ(Run({"--table", "no-such-table"}, broken).exitCode, 1);
+}
+
 TEST_F(AnalysisTest, CharsetsOptionNamesTheFolderOfTables) {
   fs::create_directories(Work("mine"));
   SubstitutionTable latinToA;  // every small Latin letter to а: more Russian than Latin
