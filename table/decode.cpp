@@ -34,6 +34,18 @@ char* CopyWrapped(std::string_view piece, std::size_t width, std::size_t& column
 
 std::size_t WidthOf(int width) { return width > 0 ? static_cast<std::size_t>(width) : 0; }
 
+// `count` bytes looked up in `map`, eight at a time. The map is the caller's local copy, so the
+// compiler knows the stores cannot change it and keeps the loads in flight.
+void LookUpRun(const unsigned char* src, std::size_t count, const unsigned char* map, char* dst) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    unsigned char block[8];
+    for (std::size_t k = 0; k < 8; ++k) block[k] = map[src[i + k]];
+    std::memcpy(dst + i, block, 8);
+  }
+  for (; i < count; ++i) dst[i] = static_cast<char>(map[src[i]]);
+}
+
 }  // namespace
 
 StreamDecoder::StreamDecoder(const SubstitutionTable& table, int width) : width_(width) {
@@ -67,7 +79,22 @@ void StreamDecoder::Feed(std::string_view chunk, std::string& out) {
   const bool byteLookup =
       allOneByte_ && std::memchr(chunk.data(), 0, chunk.size()) == nullptr;
   std::size_t decodedLength = chunk.size();
-  if (!byteLookup) {
+  // Short entries' lengths in a local table of bytes: one small load per input byte.
+  unsigned char shortLength[kTableSize] = {};
+  if (!byteLookup && allShort_) {
+    for (std::size_t code = 0; code < kTableSize; ++code) {
+      shortLength[code] = static_cast<unsigned char>(offsets[code + 1] - offsets[code]);
+    }
+    // Four sums side by side, so that each addition need not wait for the one before.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(chunk.data());
+    std::size_t sums[4] = {};
+    std::size_t i = 0;
+    for (; i + 4 <= chunk.size(); i += 4) {
+      for (std::size_t k = 0; k < 4; ++k) sums[k] += shortLength[bytes[i + k]];
+    }
+    for (; i < chunk.size(); ++i) sums[0] += shortLength[bytes[i]];
+    decodedLength = sums[0] + sums[1] + sums[2] + sums[3];
+  } else if (!byteLookup) {
     decodedLength = 0;
     for (char c : chunk) {
       const auto b = static_cast<unsigned char>(c);
@@ -85,11 +112,12 @@ void StreamDecoder::Feed(std::string_view chunk, std::string& out) {
   if (byteLookup) {
     // Entry b (b > 0) is the single byte lookup[b - 1]: a plain lookup, in runs up to the next line
     // end.
-    const char* const lookup = flat + offsets[1];
+    unsigned char map[kTableSize] = {};
+    std::memcpy(map + 1, flat + offsets[1], kTableSize - 1);
     while (src != srcEnd) {
       const auto left = static_cast<std::size_t>(srcEnd - src);
       const std::size_t count = width == 0 ? left : std::min(width - column, left);
-      for (std::size_t i = 0; i < count; ++i) dst[i] = lookup[src[i] - 1];
+      LookUpRun(src, count, map, dst);
       dst += count;
       src += count;
       if (width == 0) break;
@@ -100,6 +128,16 @@ void StreamDecoder::Feed(std::string_view chunk, std::string& out) {
         column = 0;
       }
     }
+  } else if (allShort_ && width == 0) {
+    // With one slot of spare room at the end, every slot is copied whole, with no check per byte.
+    out.resize(start + added + kSlotSize);
+    dst = out.data() + start;
+    const auto* const slots = slots_.data();
+    for (; src != srcEnd; ++src) {
+      std::memcpy(dst, slots[*src].data(), kSlotSize);
+      dst += shortLength[*src];
+    }
+    out.resize(start + added);
   } else if (allShort_) {
     // Every entry is copied as one whole slot while the output has room for it, then advanced by its
     // real length: no loop or call per entry.
