@@ -287,6 +287,15 @@ TEST_F(Events, CharactersOutsideTheCodePageBecomeWhatTheCodePageMakesOfThem) {
   EXPECT_EQ(output.back(), 'z');
 }
 
+TEST_F(Events, TheFocusedControlGetsTheFocusBackWhenTheWindowIsActivatedAgain) {
+  Focus(Cell(10));
+  SendMessageW(app().window, WM_ACTIVATE, WA_INACTIVE, 0);
+  SetFocus(nullptr);
+  SendMessageW(app().window, WM_ACTIVATE, WA_ACTIVE, 0);
+  Pump();
+  EXPECT_EQ(app::FocusedControlNumber(app()), 10);
+}
+
 // ---- Tab and Shift+Tab
 
 struct TabCase {
