@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -47,11 +48,17 @@ SubstitutionTable PlainTable() {
   return table;
 }
 
+// Compared in the name's own characters: a Windows name need not have a narrow form.
 bool IsCharsetFile(const path& file) {
-  std::string extension = file.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return extension == ".charset";
+  constexpr std::string_view kExtension = ".charset";
+  const path::string_type extension = file.extension().native();
+  if (extension.size() != kExtension.size()) return false;
+  for (std::size_t i = 0; i < kExtension.size(); ++i) {
+    auto c = extension[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<path::value_type>(c - 'A' + 'a');
+    if (c != static_cast<path::value_type>(kExtension[i])) return false;
+  }
+  return true;
 }
 
 // The tables to choose from: plain first (it wins a tie), then the shipped files in name order.
