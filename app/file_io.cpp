@@ -56,13 +56,13 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return true;
 }
 
-// A fresh file beside `target`, created exclusively so nobody else's file is ever touched.
+// A fresh file beside `target`, created exclusively so nobody else's file is ever touched. Its name is
+// short and fixed in form, so it fits wherever the target's name fits.
 HANDLE CreateSiblingFile(const std::filesystem::path& target, std::filesystem::path& created) {
-  const std::wstring stem = target.filename().wstring();
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    const std::wstring suffix = L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                std::to_wstring(GetTickCount64() + attempt) + L".tmp";
-    created = target.parent_path() / (L"~" + stem + suffix);
+    const std::wstring name = L"~tarvisk-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(GetTickCount64() + attempt) + L".tmp";
+    created = target.parent_path() / name;
     HANDLE file = CreateFileW(created.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;

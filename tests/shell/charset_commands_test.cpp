@@ -1,6 +1,8 @@
 // Saving and opening .charset files through the real common dialogs, answered by the test.
 #include "tests/shell/files_support.h"
 
+#include <aclapi.h>
+
 #include <cstdio>
 
 namespace tarvisk::test {
@@ -43,6 +45,44 @@ bool SameFolder(const std::wstring& a, const std::filesystem::path& b) {
     return path;
   };
   return lstrcmpiW(trimmed(a).c_str(), trimmed(b.wstring()).c_str()) == 0;
+}
+
+// Gives everyone the right to do anything in `folder`, or, with `denyNewFiles`, everything but adding
+// or removing its files. Returns false when the access list could not be set.
+bool SetFolderAccess(const std::filesystem::path& folder, bool denyNewFiles) {
+  SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+  PSID everyone = nullptr;
+  if (!AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone)) return false;
+  EXPLICIT_ACCESS_W entries[2] = {};
+  for (EXPLICIT_ACCESS_W& entry : entries) {
+    entry.grfInheritance = NO_INHERITANCE;
+    entry.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+    entry.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
+    entry.Trustee.ptstrName = static_cast<LPWSTR>(everyone);
+  }
+  entries[0].grfAccessMode = GRANT_ACCESS;
+  entries[0].grfAccessPermissions = FILE_ALL_ACCESS;
+  entries[1].grfAccessMode = DENY_ACCESS;
+  entries[1].grfAccessPermissions = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_DELETE_CHILD;
+  PACL list = nullptr;
+  bool set = SetEntriesInAclW(denyNewFiles ? 2 : 1, entries, nullptr, &list) == ERROR_SUCCESS;
+  if (set) {
+    set = SetNamedSecurityInfoW(const_cast<LPWSTR>(folder.c_str()), SE_FILE_OBJECT,
+                                DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                list, nullptr) == ERROR_SUCCESS;
+    LocalFree(list);
+  }
+  FreeSid(everyone);
+  return set;
+}
+
+bool CanAddFileTo(const std::filesystem::path& folder) {
+  const std::filesystem::path probe = folder / L"probe";
+  HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  DeleteFileW(probe.c_str());
+  return true;
 }
 
 class CharsetCommands : public FilesFixture {
@@ -147,6 +187,37 @@ TEST_F(CharsetCommands, FileThatCannotBeReplacedKeepsItsContentAndSaysSo) {
   EXPECT_EQ(seen_[1].text, Shown(kCreateError) + target.wstring());
   EXPECT_EQ(ReadBytes(target), old);
   EXPECT_EQ(NamesIn(workFolder()), std::vector<std::wstring>{L"busy.charset"});
+}
+
+TEST_F(CharsetCommands, FolderThatCannotBeWrittenKeepsTheOldFileAndSaysSo) {
+  const std::filesystem::path folder = workFolder() / L"closed";
+  std::filesystem::create_directory(folder);
+  const std::filesystem::path target = folder / L"kept.charset";
+  const std::string old = "065=old\r\n";
+  WriteBytes(target, old);
+  ASSERT_TRUE(SetFolderAccess(folder, true));
+  if (CanAddFileTo(folder)) {
+    SetFolderAccess(folder, false);
+    // Wine keeps the access list but leaves the check to the Unix permissions, which root passes.
+    GTEST_SKIP() << "this file system lets the test add files despite the folder's access list";
+  }
+
+  SaveAs(target, {Answer::Press(IDOK)});
+  SetFolderAccess(folder, false);
+
+  ASSERT_EQ(seen_.size(), 2u);
+  EXPECT_EQ(seen_[1].caption, Shown(kErrorCaption));
+  EXPECT_EQ(seen_[1].text, Shown(kCreateError) + target.wstring());
+  EXPECT_EQ(ReadBytes(target), old);
+  EXPECT_EQ(NamesIn(folder), std::vector<std::wstring>{L"kept.charset"});
+}
+
+TEST_F(CharsetCommands, NameTakenByAFolderSaysSo) {
+  std::filesystem::create_directory(workFolder() / L"taken.charset");
+  SaveAs(workFolder() / L"taken", {Answer::Press(IDOK)});
+  ASSERT_EQ(seen_.size(), 2u);
+  EXPECT_EQ(seen_[1].text, Shown(kCreateError) + (workFolder() / L"taken.charset").wstring());
+  EXPECT_EQ(NamesIn(workFolder()), std::vector<std::wstring>{L"taken.charset"});
 }
 
 TEST_F(CharsetCommands, CancelledDialogsDoNothing) {
