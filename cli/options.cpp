@@ -230,9 +230,10 @@ std::optional<Settings> ParseCommandLine(const std::vector<Argument>& arguments,
 std::string HelpText() {
   std::string text =
       "Usage: tarvisk-cli [OPTION]... [FILE]...\n"
-      "Pass every byte of each FILE (or of standard input, also named '-') through a table of\n"
-      "256 replacement strings, one per byte code, as the Tarvisk window does, and write the\n"
-      "result. Text is Windows-1251 bytes in and out, unless --utf8 is given.\n"
+      "Replace every byte of each FILE (or of standard input, also named '-'), byte 0 included,\n"
+      "by its entry in a table of 256 replacement strings, one per byte code, as the Tarvisk\n"
+      "window decodes, and write the result. Text is Windows-1251 bytes in and out, unless\n"
+      "--utf8 is given. '--' ends the options: every word after it names an input.\n"
       "\n"
       "Options:\n";
   for (const OptionRow& row : kOptions) {
@@ -253,7 +254,8 @@ std::string HelpText() {
       "Each input is one text: --split and --width start counting afresh for every file. The\n"
       "order of work is --split, then decoding (or --capitalize), then wrapping, then --utf8.\n"
       "Results written to files go to a temporary name beside them first and replace the old\n"
-      "file only when complete; an input file is never overwritten.\n"
+      "file only when complete; an input file is never overwritten. With --out-dir an input\n"
+      "that fails is reported and the others are still converted.\n"
       "\n"
       "Exit status: 0 on success, 1 when an input, charset file or output cannot be read or\n"
       "written, 2 for a bad command line.\n"
