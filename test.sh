@@ -58,11 +58,20 @@ count_junit() {
   fi
   counts=$(python3 - "$report" <<'EOF'
 import sys, xml.etree.ElementTree as tree
-suite = tree.parse(sys.argv[1]).getroot()
-total = int(suite.get("tests", 0))
-failures = int(suite.get("failures", 0)) + int(suite.get("errors", 0))
-skipped = int(suite.get("skipped", 0)) + int(suite.get("disabled", 0))
-print(total - failures - skipped, failures, skipped)
+# A test skipped on purpose says so (its skip code or GTEST_SKIP's text); any other test that did not
+# run (its program missing, for one) has failed.
+passed = failed = skipped = 0
+for case in tree.parse(sys.argv[1]).getroot().iter("testcase"):
+    status = case.get("status")
+    reason = case.find("skipped")
+    reason = reason.get("message", "") if reason is not None else ""
+    if status == "run" and case.find("failure") is None:
+        passed += 1
+    elif status == "disabled" or (status == "notrun" and reason.startswith("SKIP_")):
+        skipped += 1
+    else:
+        failed += 1
+print(passed, failed, skipped)
 EOF
   ) || { fail "$2: unreadable ctest report $report"; return; }
   read -r p f s <<<"$counts"

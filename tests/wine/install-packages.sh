@@ -24,7 +24,6 @@ for package in "${packages[@]}"; do
 done
 (( ${#missing[@]} == 0 )) && exit 0
 
-echo "Installing missing Debian packages: ${missing[*]}"
 if (( EUID == 0 )); then
   as_root=()
 elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
@@ -35,6 +34,7 @@ else
   exit 1
 fi
 
+echo "Installing missing Debian packages: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt_options=(-y -q -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold)
 if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q </dev/null; then
