@@ -89,6 +89,7 @@ best_time() {  # best_time OUTPUT COMMAND...: the best wall-clock seconds of $ru
   local out=$1 best="" start end t
   shift
   for _ in $(seq "$runs"); do
+    rm -f "$out"  # so that no run pays for truncating the last one's output
     start=$(date +%s%N)
     "$@" <"$input" >"$out"
     end=$(date +%s%N)
