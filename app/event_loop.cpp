@@ -2,6 +2,7 @@
 // operation.
 
 #include <new>
+#include <stdexcept>
 
 #include "app/app.h"
 
@@ -110,6 +111,8 @@ void HandleEvent(App& app, const Event& event) {
   try {
     RunTurn(app, event);
   } catch (const std::bad_alloc&) {
+    ShowMessage(app.window, text::kMessageCaption, text::kOutOfMemoryText);
+  } catch (const std::length_error&) {
     ShowMessage(app.window, text::kMessageCaption, text::kOutOfMemoryText);
   }
 }

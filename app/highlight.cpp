@@ -23,7 +23,17 @@ HWND FocusedPane(const App& app) {
   return nullptr;
 }
 
-std::optional<wchar_t> CharacterOfWholeText(HWND pane, std::size_t index) {
+// The character read through the pane's own text buffer, which the edit control hands out for
+// exactly this; a copy of the whole text only where it does not.
+std::optional<wchar_t> CharacterOfBuffer(HWND pane, std::size_t index) {
+  const auto buffer = reinterpret_cast<HLOCAL>(SendMessageW(pane, EM_GETHANDLE, 0, 0));
+  if (buffer && LocalSize(buffer) > (index + 1) * sizeof(wchar_t)) {
+    if (const auto* text = static_cast<const wchar_t*>(LocalLock(buffer))) {
+      const wchar_t character = text[index];
+      LocalUnlock(buffer);
+      return character;
+    }
+  }
   std::wstring text;
   ReadWindowText(pane, text);
   if (index >= text.size()) return std::nullopt;
@@ -31,7 +41,7 @@ std::optional<wchar_t> CharacterOfWholeText(HWND pane, std::size_t index) {
 }
 
 // The character at `index` read from its display line alone, so a tick costs the same for a text of
-// any length. A line break is no part of its line's text: there the whole text is read.
+// any length. A line break, or the blanks where the pane wraps a line, are no part of its line's text.
 std::optional<wchar_t> CharacterAt(HWND pane, DWORD index) {
   if (static_cast<int>(index) >= GetWindowTextLengthW(pane)) return std::nullopt;
   const LRESULT line = SendMessageW(pane, EM_LINEFROMCHAR, index, 0);
@@ -39,12 +49,12 @@ std::optional<wchar_t> CharacterAt(HWND pane, DWORD index) {
   const LRESULT lineLength = SendMessageW(pane, EM_LINELENGTH, static_cast<WPARAM>(lineStart), 0);
   const LRESULT offset = static_cast<LRESULT>(index) - lineStart;
   if (lineStart < 0 || offset < 0 || offset >= lineLength || lineLength > kLongestReadableLine)
-    return CharacterOfWholeText(pane, index);
+    return CharacterOfBuffer(pane, index);
   std::wstring buffer(static_cast<std::size_t>(lineLength) + 1, L'\0');
   buffer[0] = static_cast<wchar_t>(buffer.size());
   const LRESULT copied = SendMessageW(pane, EM_GETLINE, static_cast<WPARAM>(line),
                                       reinterpret_cast<LPARAM>(buffer.data()));
-  if (offset >= copied) return CharacterOfWholeText(pane, index);
+  if (offset >= copied) return CharacterOfBuffer(pane, index);
   return buffer[static_cast<std::size_t>(offset)];
 }
 

@@ -171,6 +171,11 @@ void BenchSource(App& app, const char* label, std::size_t bytes, int runs) {
   HighlightCaretCharacter(app);
   Pump(app);
   const double tickMs = TimeMs(runs * 4, [&] { HighlightCaretCharacter(app); });
+  const auto lineEnd = static_cast<WPARAM>(sourceWide.size() - 2);  // before the last CR LF
+  SendMessageW(app.sourcePane, EM_SETSEL, lineEnd, static_cast<LPARAM>(lineEnd));
+  HighlightCaretCharacter(app);
+  Pump(app);
+  const double lineEndTickMs = TimeMs(runs * 4, [&] { HighlightCaretCharacter(app); });
   int repaintedCells = 0;
   for (HWND c : app.cells) repaintedCells += GetUpdateRect(c, nullptr, FALSE) ? 1 : 0;
   SendMessageW(app.widthSlider, TBM_SETPOS, TRUE, 0);
@@ -183,6 +188,7 @@ void BenchSource(App& app, const char* label, std::size_t bytes, int runs) {
   std::printf("  %-44s %9.2f ms\n", "refresh whose result the pane already shows", equalRefreshMs);
   std::printf("  %-44s %9.3f ms   cells repainted by a repeated tick: %d\n", "highlight tick, caret near the end",
               tickMs, repaintedCells);
+  std::printf("  %-44s %9.3f ms\n", "highlight tick, caret before the last line break", lineEndTickMs);
 }
 
 }  // namespace
