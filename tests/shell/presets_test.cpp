@@ -12,8 +12,7 @@ using Presets = AppFixture;
 
 std::string Own(int code) { return std::string(1, static_cast<char>(code)); }
 
-void ExpectCellsShowEntries(const AppFixture& fixture, const app::App& app) {
-  (void)fixture;
+void ExpectCellsShowEntries(const app::App& app) {
   for (int code = 0; code < 256; ++code) {
     std::wstring wide;
     app::ReadWindowText(app.cells[static_cast<std::size_t>(code)], wide);
@@ -72,7 +71,7 @@ TEST_F(Presets, EachCommandFillsTableAndCellsAndRefreshesOnce) {
       if (expected == "?") continue;  // the phonetic letters: checked by their own rows
       ASSERT_EQ(app().table.entries[static_cast<std::size_t>(code)], expected) << "entry " << code;
     }
-    ExpectCellsShowEntries(*this, app());
+    ExpectCellsShowEntries(app());
     std::string decoded;
     for (unsigned char byte : source) decoded += app().table.entries[byte];
     EXPECT_EQ(TextOf(app().outputPane), decoded);
@@ -90,7 +89,7 @@ TEST_F(Presets, LowerCasePairsKeepTheCapitalsEntriesAndWriteSmallCyrillic) {
   EXPECT_EQ(app().table.entries[0x61], "\xE0");
   EXPECT_EQ(app().table.entries[0], "{");
   EXPECT_EQ(TextOf(app().outputPane), "X\xE0\xFF\xE2");
-  ExpectCellsShowEntries(*this, app());
+  ExpectCellsShowEntries(app());
 }
 
 TEST_F(Presets, SubstitutionFromAnEmptyPatternEmptiesOnlyEntryZero) {
