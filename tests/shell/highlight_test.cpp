@@ -119,6 +119,18 @@ TEST_F(HighlightTick, EveryPositionOfAWrappedParagraphShowsItsOwnCharacter) {
   }
 }
 
+TEST_F(HighlightTick, TheHighlightTimerTicksOnItsOwn) {
+  app::SetControlText(app(), app().sourcePane, "xAy");
+  PutCaret(app().sourcePane, 1, 1);
+  // Waits for the program's own timer, at most a few periods; the test asserts no duration.
+  const ULONGLONG giveUpAt = GetTickCount64() + 10 * app::kHighlightPeriodMs;
+  while (app().highlightedCell != 65 && GetTickCount64() < giveUpAt) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    app::ProcessPending(app());
+  }
+  EXPECT_EQ(HighlightedCells(app()), std::vector<int>{65});
+}
+
 bool HasPendingPaint(HWND window) { return GetUpdateRect(window, nullptr, FALSE) != 0; }
 
 TEST_F(HighlightTick, OnlyTheCellsWhoseColoursChangeAreRepainted) {
