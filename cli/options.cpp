@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include "cli/analysis_commands.h"
+
 #include "cli/failure.h"
 
 #include <array>
@@ -106,6 +108,10 @@ constexpr std::array kOptions = {
               "  phonetic-lower                   the same in small letters\n"
               "  pattern:TEXT                     entries 0 and 1 from the first character of TEXT,\n"
               "                                   entry k from its k-th character, up to 255\n"
+              "  best                             the shipped table that reads best on the input\n"
+              "                                   (as --guess would rank first), or none\n"
+              "  NAME                             a shipped table by its name (see --guess),\n"
+              "                                   when no file of that name is here\n"
               "  any other text                   a .charset file, loaded on top of the table\n"
               "                                   (write ./plain for a file named like a keyword)",
               ApplyTable},
@@ -135,6 +141,25 @@ constexpr std::array kOptions = {
     OptionRow{"--out-dir", "", Arity::One, "DIR",
               "Write one result per input file into DIR, under the input's own file name.",
               ApplyOutputDirectory},
+    OptionRow{"--guess", "", Arity::Optional, "[FILE]",
+              "Instead of converting, rank the plain table and every shipped table by how Russian\n"
+              "FILE (or the one input, or standard input) reads through each, and print the best\n"
+              "three: name, score (mean log2-probability of its letter pairs in Russian prose;\n"
+              "higher is better, ordinary Russian is about -4) and the start of the text so fixed,\n"
+              "in the output encoding. Only a sample is scored: a large input is judged on 16\n"
+              "pieces of 4 KiB spread evenly over it, so any size takes the same short time.",
+              ApplyGuess},
+    OptionRow{"--learn", "", Arity::Two, "BROKEN CORRECT",
+              "Instead of converting, learn a table from two single-byte texts of one length: BROKEN\n"
+              "as it arrived and CORRECT as it should read, byte for byte, and write it with -o FILE.\n"
+              "A byte always read the same way gets that reading; a byte read several ways is\n"
+              "reported on standard error and gets its most frequent reading (the first seen of\n"
+              "equals); bytes that do not occur keep their own code.",
+              ApplyLearn},
+    OptionRow{"--charsets", "", Arity::One, "DIR",
+              "Take the shipped tables for --guess and --table best from DIR (every *.charset\n"
+              "there) instead of the folder 'charsets' beside the program.",
+              ApplyCharsets},
     OptionRow{"--help", "-h", Arity::None, "", "Show this help and exit.", ApplyHelp},
 };
 
@@ -188,6 +213,7 @@ std::string ParseOption(const std::vector<Argument>& arguments, std::size_t& ind
 }
 
 std::string CheckCombination(const Settings& settings) {
+  if (std::string problem = CheckAnalysisCombination(settings); !problem.empty()) return problem;
   if (settings.capitalize != CapitalizeRule::None && (!settings.tableSteps.empty() || settings.width))
     return "--capitalize cannot be combined with --table or --width";
   if (settings.outputFile && settings.outputDirectory)
@@ -258,13 +284,17 @@ std::string HelpText() {
       "that fails is reported and the others are still converted.\n"
       "\n"
       "Exit status: 0 on success, 1 when an input, charset file or output cannot be read or\n"
-      "written, 2 for a bad command line.\n"
+      "written, 2 for a bad command line (and for --learn texts of different lengths), 3 when\n"
+      "--learn wrote its table but found bytes with several readings.\n"
       "\n"
       "Examples:\n"
       "  tarvisk-cli --table phonetic-lower typed.txt -o fixed.txt\n"
       "  tarvisk-cli --table koi8.charset --width 72 --utf8 letter.txt\n"
       "  tarvisk-cli --table plain --table pattern:abc --save-table abc.charset < in.txt\n"
-      "  tarvisk-cli --capitalize after-period --out-dir fixed *.txt\n";
+      "  tarvisk-cli --capitalize after-period --out-dir fixed *.txt\n"
+      "  tarvisk-cli --guess mail.txt\n"
+      "  tarvisk-cli --table best mail.txt -o fixed.txt\n"
+      "  tarvisk-cli --learn broken.txt correct.txt -o learned.charset\n";
   return text;
 }
 

@@ -21,6 +21,12 @@ struct TableStep {
   std::filesystem::path path;  // the same argument as a charset file name
 };
 
+// --learn BROKEN CORRECT: the same text as it arrived and as it should read.
+struct LearnSamples {
+  std::filesystem::path broken;
+  std::filesystem::path correct;
+};
+
 struct Settings {
   std::vector<TableStep> tableSteps;
   std::optional<std::int32_t> width;  // nothing: not given, no wrapping
@@ -32,6 +38,9 @@ struct Settings {
   std::optional<std::filesystem::path> outputDirectory;
   std::vector<std::filesystem::path> inputs;  // empty: standard input
   bool help = false;
+  bool guess = false;                                     // --guess
+  std::optional<LearnSamples> learn;                      // --learn
+  std::optional<std::filesystem::path> charsetsDirectory;  // --charsets; else beside the program
 };
 
 // Why the command line cannot be used; the message is one line without the program name.

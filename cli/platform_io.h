@@ -40,6 +40,10 @@ bool FlushToDisk(std::FILE* file);
 // otherwise the system's reason.
 std::string MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// The folder the running program was started from (where its charsets/ folder lies); the current
+// folder when the system cannot say.
+std::filesystem::path ExecutableDirectory();
+
 // A file name as UTF-8 text, for messages.
 std::string DisplayName(const std::filesystem::path& path);
 

@@ -37,6 +37,12 @@ std::string MoveIntoPlace(const std::filesystem::path& from, const std::filesyst
   return std::strerror(errno);
 }
 
+std::filesystem::path ExecutableDirectory() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path(".") : program.parent_path();
+}
+
 std::string DisplayName(const std::filesystem::path& path) { return path.string(); }
 
 void WriteErrorLine(std::string_view utf8) {

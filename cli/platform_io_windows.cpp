@@ -88,6 +88,19 @@ std::string MoveIntoPlace(const std::filesystem::path& from, const std::filesyst
   return SystemMessage(GetLastError());
 }
 
+std::filesystem::path ExecutableDirectory() {
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    if (length == 0) return std::filesystem::path(L".");
+    if (length < name.size()) {
+      name.resize(length);
+      return std::filesystem::path(name).parent_path();
+    }
+    name.resize(name.size() * 2);  // cut short: try again with room for a long path
+  }
+}
+
 std::string DisplayName(const std::filesystem::path& path) { return WideToUtf8(path.native()); }
 
 // A console shows the line in its own font whatever its code page; a redirected stderr gets UTF-8.

@@ -6,6 +6,7 @@
 #include <set>
 #include <system_error>
 
+#include "cli/analysis_commands.h"
 #include "cli/convert.h"
 #include "cli/failure.h"
 #include "cli/file_io.h"
@@ -152,13 +153,17 @@ int ConvertToDirectory(const ConversionPlan& plan, const Settings& settings, con
 
 int RunConverter(const std::vector<Argument>& arguments) {
   UsageError usage;
-  const std::optional<Settings> settings = ParseCommandLine(arguments, usage);
+  std::optional<Settings> settings = ParseCommandLine(arguments, usage);
   if (!settings) return Report({kExitUsage, usage.message});
   if (settings->help) {
     const std::string help = HelpText();
     std::fwrite(help.data(), 1, help.size(), stdout);
     return std::fflush(stdout) == 0 ? kExitSuccess : kExitInputOutput;
   }
+  if (settings->guess) return RunGuess(*settings);
+  if (settings->learn) return RunLearn(*settings);
+  SpooledStandardInput spooledInput;
+  if (const auto problem = ResolveShippedTables(*settings, spooledInput)) return Report(*problem);
   Failure failure;
   std::optional<SubstitutionTable> table = BuildTable(settings->tableSteps, settings->utf8, failure);
   if (!table) return Report(failure);
