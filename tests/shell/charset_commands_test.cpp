@@ -147,6 +147,10 @@ struct ExtensionCase {
   const wchar_t* saved;  // the one name in the folder afterwards, as the file system spells it
 };
 
+void PrintTo(const ExtensionCase& c, std::ostream* out) {
+  for (const wchar_t* at = c.typed; *at != L'\0'; ++at) *out << (*at < 0x80 ? static_cast<char>(*at) : '?');
+}
+
 class CharsetExtension : public CharsetCommands, public testing::WithParamInterface<ExtensionCase> {};
 
 TEST_P(CharsetExtension, NameGetsTheExtensionUnlessItHasIt) {
@@ -235,6 +239,8 @@ struct LenientCase {
   std::string file;
   std::vector<std::pair<int, std::string>> changed;  // every other entry keeps its Plain value
 };
+
+void PrintTo(const LenientCase& c, std::ostream* out) { *out << c.name; }
 
 class CharsetOpening : public CharsetCommands, public testing::WithParamInterface<LenientCase> {};
 

@@ -182,6 +182,8 @@ struct RefusedCase {
   DWORD allowed;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+
 class RefusedDrop : public FileDrop, public testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedDrop, GetsNoEffectAndLoadsNothing) {

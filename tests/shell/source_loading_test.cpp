@@ -97,6 +97,8 @@ struct UnreadableCase {
   const wchar_t* path;  // as passed: relative to the work folder
 };
 
+void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.name; }
+
 class UnreadableSource : public SourceLoading, public testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(UnreadableSource, SaysSoWithThePathAsPassedAndChangesNothing) {
@@ -158,6 +160,8 @@ struct StartupCase {
   std::string source;                  // the source pane afterwards
   std::vector<std::wstring> messages;  // texts of the "error" boxes, in order
 };
+
+void PrintTo(const StartupCase& c, std::ostream* out) { *out << c.name; }
 
 class StartupFiles : public FilesFixture, public testing::WithParamInterface<StartupCase> {
  protected:

@@ -53,6 +53,8 @@ struct ValidAnswer {
   Answer answer;
 };
 
+void PrintTo(const ValidAnswer& c, std::ostream* out) { *out << c.name; }
+
 class SplitAnswer : public SplitCommand, public testing::WithParamInterface<ValidAnswer> {};
 
 TEST_P(SplitAnswer, CutsIntoPiecesOfTwelve) {
@@ -77,6 +79,8 @@ struct RefusedAnswer {
   Answer answer;
   const wchar_t* shown;  // what the message shows after its line break
 };
+
+void PrintTo(const RefusedAnswer& c, std::ostream* out) { *out << c.name; }
 
 class SplitRefused : public SplitCommand, public testing::WithParamInterface<RefusedAnswer> {};
 
