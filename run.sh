@@ -62,7 +62,7 @@ export TARVISK_WINEPREFIX=$prefix
 
 if [[ -n "${DISPLAY:-}" ]]; then
   # A person is at this display: no time limit.
-  TARVISK_DISPLAY=$DISPLAY TARVISK_WINE_TIMEOUT=0 tests/wine/wine-run.sh "$exe" "${program_args[@]}"
+  TARVISK_DISPLAY=$DISPLAY TARVISK_WINE_TIMEOUT=0 TARVISK_WINE_LIVE=1 tests/wine/wine-run.sh "$exe" "${program_args[@]}"
   exit
 fi
 

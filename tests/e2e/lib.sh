@@ -49,6 +49,15 @@ e2e_key() {
   xdotool key --delay 50 "$@"
 }
 
+# Holds KEY down for a moment, as a person does (default 0.2 s). A program that looks at the key's
+# state rather than its messages (GetAsyncKeyState) may otherwise miss a press and release that both
+# happen before it next looks.
+e2e_press() {
+  xdotool keydown "$1"
+  sleep "${2:-0.2}"
+  xdotool keyup "$1"
+}
+
 # Waits up to SECONDS (default 15) for the program to end and sets E2E_EXIT_CODE to its exit code;
 # on timeout the program is stopped and E2E_EXIT_CODE is 124. (Not meant for $(...): a subshell
 # cannot wait for the program.)

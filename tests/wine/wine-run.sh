@@ -31,7 +31,13 @@ tarvisk_wine_env
 export WINEPREFIX=$prefix
 
 own_display=
+output= errors= program_pid=
 cleanup() {
+  if [[ -n "$program_pid" ]] && kill -0 "$program_pid" 2>/dev/null; then
+    kill -TERM "$program_pid" 2>/dev/null
+    tarvisk_wait_pid "$program_pid" 100 || kill -KILL "$program_pid" 2>/dev/null
+  fi
+  [[ -n "$output" ]] && rm -f "$output" "$errors"
   if [[ -n "$own_display" ]]; then
     # The server ends by itself once its last program has; wait for that, or stop it.
     timeout 10 wineserver -w >/dev/null 2>&1 || timeout 10 wineserver -k >/dev/null 2>&1
@@ -39,7 +45,10 @@ cleanup() {
   fi
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM
+# The program runs in the background and we wait for it, so that a signal reaches us at once (bash
+# runs no trap while a command in the foreground is still running) and cleanup stops the program.
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 if [[ -n "${TARVISK_DISPLAY:-}" ]]; then
   export DISPLAY=$TARVISK_DISPLAY
@@ -53,15 +62,18 @@ fi
 # wait for that pipe to close, so the program writes to files and we pass those on when it ends.
 # TARVISK_WINE_LIVE=1 passes the output through directly instead (for a person at a terminal).
 if [[ "${TARVISK_WINE_LIVE:-}" == 1 ]]; then
-  timeout -k 5 "$limit" wine "$program" "$@"
-  code=$?
+  timeout -k 5 "$limit" wine "$program" "$@" &
 else
   output=$(mktemp) errors=$(mktemp)
-  timeout -k 5 "$limit" wine "$program" "$@" >"$output" 2>"$errors"
-  code=$?
+  timeout -k 5 "$limit" wine "$program" "$@" >"$output" 2>"$errors" &
+fi
+program_pid=$!
+wait "$program_pid"
+code=$?
+program_pid=
+if [[ -n "$output" ]]; then
   cat "$output"
   cat "$errors" >&2
-  rm -f "$output" "$errors"
 fi
 case $code in
   124 | 137)
