@@ -100,15 +100,16 @@ struct InputSample {
   std::size_t head = 0;  // how many bytes at its start are the input's own start, for previews
 };
 
+// Standard input cannot be sought in: it is read to its end, keeping only a spread sample of it.
 std::optional<Failure> SampleStandardInput(InputSample& sample) {
   std::FILE* in = BinaryStandardInput();
-  std::string whole;
+  StreamSampler sampler;
   std::array<char, 64 * 1024> buffer;
   std::size_t count = 0;
-  while ((count = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) whole.append(buffer.data(), count);
+  while ((count = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) sampler.Feed({buffer.data(), count});
   if (std::ferror(in) != 0) return Failure{kExitInputOutput, "cannot read standard input: " + ErrnoReason()};
-  sample.text = SampleOf(whole);
-  sample.head = std::min(SampleRanges(whole.size()).front().length, sample.text.size());
+  sample.text = sampler.Sample();
+  sample.head = sampler.HeadLength();
   return std::nullopt;
 }
 

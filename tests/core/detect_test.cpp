@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -165,6 +166,63 @@ TEST(SampleOf, JoinsThePiecesWithLineEnds) {
   for (int i = 0; i < 10; ++i) input += std::string(10, static_cast<char>('a' + i));
   EXPECT_EQ(SampleOf(input, 20, 4), std::string("aaaaa\nddddd\nggggg\njjjjj"));  // at 0, 31, 63, 95
   EXPECT_EQ(SampleOf("short", 20, 4), "short");
+}
+
+// An input of numbered blocks: each begins with its number in eight digits, so a sample shows which
+// blocks it took.
+std::string NumberedBlocks(std::size_t blocks, std::size_t blockLength) {
+  std::string input;
+  for (std::size_t i = 0; i < blocks; ++i) {
+    const std::string number = RightJustify(DecimalText(static_cast<std::int64_t>(i)), 8, '0');
+    input += number + std::string(blockLength - number.size(), '.');
+  }
+  return input;
+}
+
+std::vector<std::size_t> BlockNumbers(std::string sample, std::size_t blockLength) {
+  std::erase(sample, '\n');
+  std::vector<std::size_t> numbers;
+  for (std::size_t at = 0; at + 8 <= sample.size(); at += blockLength) {
+    numbers.push_back(std::stoul(sample.substr(at, 8)));
+  }
+  return numbers;
+}
+
+std::string FedInChunks(std::string_view input, std::size_t chunk, std::size_t* head = nullptr) {
+  StreamSampler sampler;
+  for (std::size_t at = 0; at < input.size(); at += chunk) sampler.Feed(input.substr(at, chunk));
+  if (head != nullptr) *head = sampler.HeadLength();
+  return sampler.Sample();
+}
+
+TEST(StreamSampler, GivesASmallInputWholeAsSampleOfDoes) {
+  for (std::size_t size : {0u, 1u, 4095u, 4096u, 4097u, 64u * 1024u}) {
+    const std::string input = NumberedBlocks(17, 4096).substr(0, size);
+    std::size_t head = 0;
+    EXPECT_EQ(FedInChunks(input, 1000, &head), SampleOf(input)) << size;
+    EXPECT_EQ(head, size) << size;
+  }
+}
+
+TEST(StreamSampler, SpreadsPiecesOverALargeInputHoweverItIsCut) {
+  const std::size_t blockLength = kSampleBudget / kSamplePieces;
+  for (std::size_t blocks : {17u, 33u, 100u, 1000u, 4099u}) {
+    SCOPED_TRACE(blocks);
+    const std::string input = NumberedBlocks(blocks, blockLength);
+    std::size_t head = 0;
+    const std::string sample = FedInChunks(input, 1 << 16, &head);
+    EXPECT_EQ(FedInChunks(input, 777), sample);
+    EXPECT_EQ(std::count(sample.begin(), sample.end(), '.') + 8 * kSamplePieces + 
+                  std::count(sample.begin(), sample.end(), '\n'),
+              sample.size());
+    const std::vector<std::size_t> numbers = BlockNumbers(sample, blockLength);
+    ASSERT_EQ(numbers.size(), kSamplePieces);
+    EXPECT_EQ(numbers.front(), 0u);
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+    EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
+    EXPECT_GE(numbers.back() * 8, blocks * 7) << "the last piece comes from the last eighth";
+    EXPECT_EQ(head, sample.find('\n'));
+  }
 }
 
 // --- LearnTable
