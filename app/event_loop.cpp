@@ -114,6 +114,9 @@ void HandleEvent(App& app, const Event& event) {
     ShowMessage(app.window, text::kMessageCaption, text::kOutOfMemoryText);
   } catch (const std::length_error&) {
     ShowMessage(app.window, text::kMessageCaption, text::kOutOfMemoryText);
+  } catch (const std::exception&) {
+    // Nothing the operations report themselves: the loop goes on after saying so.
+    ShowMessage(app.window, text::kMessageCaption, text::kOperationFailedText);
   }
 }
 

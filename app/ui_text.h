@@ -56,6 +56,8 @@ inline constexpr std::string_view kMessageCaption = "Tarvisk";
 inline constexpr std::string_view kWindowFailedText = "\xCD\xE5"" \xF3\xE4\xE0\xEB\xEE\xF1\xFC"" \xF1\xEE\xE7\xE4\xE0\xF2\xFC"" \xEE\xEA\xED\xEE"" \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xFB"".";
 // Не хватает памяти для этой операции.
 inline constexpr std::string_view kOutOfMemoryText = "\xCD\xE5"" \xF5\xE2\xE0\xF2\xE0\xE5\xF2"" \xEF\xE0\xEC\xFF\xF2\xE8"" \xE4\xEB\xFF"" \xFD\xF2\xEE\xE9"" \xEE\xEF\xE5\xF0\xE0\xF6\xE8\xE8"".";
+// Не удалось выполнить операцию.
+inline constexpr std::string_view kOperationFailedText = "\xCD\xE5"" \xF3\xE4\xE0\xEB\xEE\xF1\xFC"" \xE2\xFB\xEF\xEE\xEB\xED\xE8\xF2\xFC"" \xEE\xEF\xE5\xF0\xE0\xF6\xE8\xFE"".";
 
 inline constexpr std::string_view kStartTitle = "Tarvisk 1.3.2e";
 inline constexpr std::string_view kWidthTitlePrefix = "Tarvisk 1.3.2d, w:";
