@@ -88,7 +88,7 @@ cleanup() {
     kill "$prefix_job" 2>/dev/null
     WINEPREFIX=$wine_dir/base timeout 10 wineserver -k >/dev/null 2>&1
   fi
-  WINEPREFIX=$wine_dir/shell tarvisk_stop_wineserver
+  stop_wine_lanes
   tarvisk_stop_xvfb
 }
 trap cleanup EXIT
@@ -169,26 +169,59 @@ else
   cat "$logs/wine-prefix.log" >&2
 fi
 prefix_job=
-if [[ -n "$wine_ready" ]] && ! tarvisk_start_xvfb; then
-  fail "starting Xvfb"
-  wine_ready=
-fi
-export TARVISK_DISPLAY=${DISPLAY:-}
+# Our Wine runs use displays of their own, never the one we were started on.
+unset DISPLAY TARVISK_DISPLAY
 phase_end "wine prefix (waited for)"
+
+# Keyboard and focus tests disturb each other on one display, so the Wine tests run in lanes: each
+# with an Xvfb, a prefix copy and a wineserver of its own, one test at a time per lane.
+lane_xvfbs=() lane_servers=() lane_prefixes=()
+start_wine_lanes() {
+  local count=$1 lane spec=$logs/wine-lanes.json entries=()
+  for (( lane = 0; lane < count; lane++ )); do
+    tarvisk_start_xvfb || return 1
+    lane_xvfbs+=("$TARVISK_XVFB_PID")
+    export "TARVISK_LANE_DISPLAY_$lane=$DISPLAY"
+    lane_prefixes+=("$wine_dir/shell-$lane")
+    tarvisk_copy_prefix "$wine_dir/base" "$wine_dir/shell-$lane" || return 1
+    export "TARVISK_LANE_PREFIX_$lane=$wine_dir/shell-$lane"
+    WINEPREFIX=$wine_dir/shell-$lane tarvisk_start_wineserver
+    lane_servers+=("$TARVISK_WINESERVER_PID")
+    entries+=("{\"id\": \"$lane\", \"slots\": 1}")
+  done
+  TARVISK_XVFB_PID=
+  unset DISPLAY
+  local joined
+  joined=$(IFS=,; echo "${entries[*]}")
+  echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"wine_lanes\": [$joined]}]}" >"$spec"
+}
+stop_wine_lanes() {
+  local i
+  for i in "${!lane_prefixes[@]}"; do
+    WINEPREFIX=${lane_prefixes[$i]} TARVISK_WINESERVER_PID=${lane_servers[$i]:-} tarvisk_stop_wineserver
+  done
+  for i in "${!lane_xvfbs[@]}"; do
+    TARVISK_XVFB_PID=${lane_xvfbs[$i]} tarvisk_stop_xvfb
+  done
+  lane_xvfbs=() lane_servers=() lane_prefixes=()
+}
 
 if [[ -n "$win_built" && -n "$wine_ready" ]]; then
   phase_start "windows ctest (wine)"
-  tarvisk_copy_prefix "$wine_dir/base" "$wine_dir/shell"
-  export WINEPREFIX=$wine_dir/shell TARVISK_WINEPREFIX=$wine_dir/shell
-  tarvisk_start_wineserver
-  rm -f "$logs/win-ctest.xml"
-  # One at a time: keyboard and focus tests disturb each other on one display.
-  # shellcheck disable=SC2086
-  (cd "$win" && ctest -j 1 --timeout 300 --output-on-failure \
-    --output-junit "$logs/win-ctest.xml" ${TARVISK_CTEST_ARGS:-}) 2>&1 | tee "$logs/win-ctest.log"
-  tarvisk_stop_wineserver
-  unset WINEPREFIX TARVISK_WINEPREFIX
-  count_junit "$logs/win-ctest.xml" "windows ctest"
+  lanes=${TARVISK_WINE_LANES:-$(( jobs < 4 ? jobs : 4 ))}
+  echo "$lanes lanes"
+  if start_wine_lanes "$lanes"; then
+    rm -f "$logs/win-ctest.xml"
+    # shellcheck disable=SC2086
+    (cd "$win" && ctest -j "$lanes" --resource-spec-file "$logs/wine-lanes.json" --timeout 300 \
+      --output-on-failure --output-junit "$logs/win-ctest.xml" ${TARVISK_CTEST_ARGS:-}) 2>&1 \
+      | tee "$logs/win-ctest.log"
+    count_junit "$logs/win-ctest.xml" "windows ctest"
+  else
+    fail "starting the Wine test lanes"
+  fi
+  stop_wine_lanes
+  rm -rf "$wine_dir"/shell-*
   phase_end "windows ctest (wine)"
 fi
 

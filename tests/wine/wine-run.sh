@@ -12,6 +12,18 @@
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
+# Lanes: test.sh may run several Wine tests at once, each lane with an Xvfb and a prefix of its own
+# (TARVISK_LANE_DISPLAY_<n>, TARVISK_LANE_PREFIX_<n>); ctest names the lane it gave this test in
+# CTEST_RESOURCE_GROUP_0_WINE_LANES ("id:<n>,slots:1").
+lane=${CTEST_RESOURCE_GROUP_0_WINE_LANES:-}
+lane=${lane#id:}
+lane=${lane%%,*}
+if [[ -n "$lane" ]]; then
+  lane_display=TARVISK_LANE_DISPLAY_$lane lane_prefix=TARVISK_LANE_PREFIX_$lane
+  [[ -n "${!lane_display:-}" ]] && export TARVISK_DISPLAY=${!lane_display}
+  [[ -n "${!lane_prefix:-}" ]] && export TARVISK_WINEPREFIX=${!lane_prefix}
+fi
+
 prefix=${TARVISK_WINEPREFIX:-}
 if [[ "${1:-}" == --prefix ]]; then
   [[ -n "$prefix" ]] || prefix=$2
