@@ -133,12 +133,11 @@ void ShowMessage(HWND owner, std::string_view caption, std::string_view text) {
   ShowWide(owner, ToWide(caption), ToWide(text));
 }
 
-void ShowMessageWithName(HWND owner, std::string_view caption, std::string_view text,
-                         const std::filesystem::path& name) {
-  ShowWide(owner, ToWide(caption), ToWide(text) + name.wstring());
+void ShowMessageEndingIn(HWND owner, std::string_view caption, std::string_view text, std::wstring_view given) {
+  ShowWide(owner, ToWide(caption), ToWide(text).append(given));
 }
 
-std::string AskLineLength(HWND owner) {
+std::wstring AskLineLength(HWND owner) {
   DialogTemplate dialog(DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU,
                         ToWide(kLineLengthCaption), 180, 58);
   dialog.AddItem(SS_LEFT, 7, 7, 166, 9, kStaticTextId, kStaticClass, ToWide(kLineLengthPrompt));
@@ -149,7 +148,7 @@ std::string AskLineLength(HWND owner) {
   std::wstring answer;
   const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.get(), owner,
                                                  LineLengthProc, reinterpret_cast<LPARAM>(&answer));
-  return result == IDOK ? ToBytes(answer) : std::string();
+  return result == IDOK ? answer : std::wstring();
 }
 
 std::optional<std::filesystem::path> AskCharsetFileName(HWND owner, CharsetDialog kind) {

@@ -13,14 +13,16 @@
 
 namespace tarvisk::app {
 
-// A modal message box with an OK button whose text ends in a file name. The name stays wide, so a name
-// that Windows-1251 cannot spell is still shown as it is.
-void ShowMessageWithName(HWND owner, std::string_view caption, std::string_view text,
-                         const std::filesystem::path& name);
+// A modal message box with an OK button whose text ends in what the user gave: a file name, an
+// answer. That part stays wide, so what Windows-1251 cannot spell is still shown as it is.
+void ShowMessageEndingIn(HWND owner, std::string_view caption, std::string_view text, std::wstring_view given);
+inline void ShowMessageWithName(HWND owner, std::string_view caption, std::string_view text,
+                                const std::filesystem::path& name) {
+  ShowMessageEndingIn(owner, caption, text, name.native());
+}
 
-// The line-length question: the field's text as bytes after OK or Enter; empty after Escape or the
-// close box.
-std::string AskLineLength(HWND owner);
+// The line-length question: the field's text after OK or Enter; empty after Escape or the close box.
+std::wstring AskLineLength(HWND owner);
 
 enum class CharsetDialog { Save, Open };
 

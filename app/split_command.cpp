@@ -17,10 +17,10 @@ constexpr char kEnteredPrefix[] = "\xC2\xE2\xE5\xE4\xE5\xED\xEE:\n";            
 void SplitIntoLines(App& app) {
   // Read before asking: the dialog is modal, so the text cannot change meanwhile.
   const std::string text = GetControlText(app.sourcePane);
-  const std::string answer = AskLineLength(app.window);
-  const std::optional<std::int32_t> length = ParseLineLength(answer);
+  const std::wstring answer = AskLineLength(app.window);
+  const std::optional<std::int32_t> length = ParseLineLength(ToBytes(answer));
   if (!length) {
-    ShowMessage(app.window, kInputErrorCaption, kEnteredPrefix + answer);
+    ShowMessageEndingIn(app.window, kInputErrorCaption, kEnteredPrefix, answer);
     return;
   }
   SetControlText(app, app.sourcePane, ::tarvisk::SplitIntoLines(text, *length));
