@@ -10,6 +10,8 @@
 # Environment: TARVISK_JOBS (default: all cores), TARVISK_CTEST_ARGS (extra ctest arguments, for
 # example "-R Plumbing"). Logs go to build/logs/.
 set -uo pipefail
+# The same locale everywhere, CI included (which may start us with none): file names in UTF-8.
+export LC_ALL=C.UTF-8
 cd "$(dirname "${BASH_SOURCE[0]}")"
 root=$(pwd)
 source tests/wine/lib.sh

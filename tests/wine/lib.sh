@@ -11,6 +11,11 @@ tarvisk_wine_env() {
   export WINEDEBUG="${TARVISK_WINEDEBUG:--all}"
   export WINEDLLOVERRIDES="mscoree=;mshtml="
   export WINEARCH=win64
+  # Wine names Unix files in the locale's character set: under the C locale a file name outside
+  # ASCII cannot be made at all. A UTF-8 locale always exists as C.UTF-8.
+  if [[ "$(locale charmap 2>/dev/null)" != UTF-8 ]]; then
+    export LC_ALL=C.UTF-8
+  fi
 }
 
 # Starts Xvfb on a free display (-displayfd) and exports DISPLAY. Sets TARVISK_XVFB_PID.
