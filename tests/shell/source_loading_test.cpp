@@ -63,6 +63,51 @@ TEST_F(SourceLoading, ByteZeroTakesCellZerosTextNotTheTableEntry) {
   EXPECT_EQ(app().table.entries[0], "{0}");
 }
 
+TEST_F(SourceLoading, LineBreaksStayWhateverTheirCellsHold) {
+  app::SetTableEntry(app(), 10, "L");
+  app::SetTableEntry(app(), 13, "C");
+  WriteBytes(workFolder() / L"breaks.txt", "a\r\nb\nc\rd");
+  Load(workFolder() / L"breaks.txt");
+  EXPECT_EQ(SourceText(), "a\r\nb\nc\rd");
+}
+
+// A preset command first, then a load: the cells it filled stand in for the file's bytes.
+struct PresetCase {
+  const char* name;
+  int command;
+  std::string file;
+  std::string source;
+};
+
+void PrintTo(const PresetCase& c, std::ostream* out) { *out << c.name; }
+
+std::string ControlCodes() {
+  std::string codes;
+  for (int code = 0; code < 32; ++code) codes += static_cast<char>(code);
+  return codes;
+}
+
+class LoadingAfterPreset : public SourceLoading, public testing::WithParamInterface<PresetCase> {};
+
+TEST_P(LoadingAfterPreset, UsesTheCellsThePresetFilled) {
+  ChooseCommand(GetParam().command);
+  WriteBytes(workFolder() / L"in.bin", GetParam().file);
+  Load(workFolder() / L"in.bin");
+  EXPECT_EQ(SourceText(), GetParam().source);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presets, LoadingAfterPreset,
+    testing::Values(
+        // Command 10 empties the control codes but tab, line feed and carriage return.
+        PresetCase{"ControlCodesRemoved", 10, ControlCodes() + "z", "{0}\t\n\rz"},
+        // Command 5 turns them into spaces, tabs included; line breaks stay.
+        PresetCase{"ControlCodesAsSpaces", 5, ControlCodes() + "z",
+                   "{0}" + std::string(9, ' ') + "\n" + std::string(2, ' ') + "\r" + std::string(18, ' ') + "z"},
+        // Command 7: Latin keys to the Cyrillic capitals.
+        PresetCase{"PhoneticCapitals", 7, "privet", "\xCF\xD0\xC8\xC6\xC5\xD2"}),
+    [](const testing::TestParamInfo<PresetCase>& param) { return std::string(param.param.name); });
+
 TEST_F(SourceLoading, EmptyFileKeepsTheSourceAndRefreshesTheOutput) {
   SetSourceText("kept");
   ASSERT_EQ(OutputText(), "");
