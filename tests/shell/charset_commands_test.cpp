@@ -224,6 +224,14 @@ TEST_F(CharsetCommands, NameTakenByAFolderSaysSo) {
   EXPECT_EQ(NamesIn(workFolder()), std::vector<std::wstring>{L"taken.charset"});
 }
 
+TEST_F(CharsetCommands, NameInAMissingFolderIsRefusedByTheDialog) {
+  // The dialog's own box (its text is the system's), then the dialog again, cancelled.
+  SaveAs(workFolder() / L"no such folder" / L"table", {Answer::Press(IDOK), Answer::Press(IDCANCEL)});
+  ASSERT_EQ(seen_.size(), 3u);
+  EXPECT_EQ(seen_[2].caption, Shown(kSaveTitle));
+  EXPECT_TRUE(NamesIn(workFolder()).empty());
+}
+
 TEST_F(CharsetCommands, CancelledDialogsDoNothing) {
   ModalAnswerer answerer({Answer::Press(IDCANCEL), Answer::Press(IDCANCEL)});
   ChooseCommand(kSaveCommand);
