@@ -10,10 +10,12 @@
 namespace tarvisk::app {
 namespace {
 
-constexpr char kErrorCaption[] = "\xCE\xF8\xE8\xE1\xEA\xE0";  // Ошибка
-constexpr char kCreateError[] =
-    "\xCE\xF8\xE8\xE1\xEA\xE0 \xF1\xEE\xE7\xE4\xE0\xED\xE8\xFF \xF4\xE0\xE9\xEB\xE0\n";  // Ошибка создания файла
-constexpr char kReadError[] = "\xCE\xF8\xE8\xE1\xEA\xE0 \xF7\xF2\xE5\xED\xE8\xFF\n";  // Ошибка чтения
+// Ошибка
+constexpr char kErrorCaption[] = "\xCE\xF8\xE8\xE1\xEA\xE0";
+// Ошибка создания файла
+constexpr char kCreateError[] = "\xCE\xF8\xE8\xE1\xEA\xE0 \xF1\xEE\xE7\xE4\xE0\xED\xE8\xFF \xF4\xE0\xE9\xEB\xE0\n";
+// Ошибка чтения
+constexpr char kReadError[] = "\xCE\xF8\xE8\xE1\xEA\xE0 \xF7\xF2\xE5\xED\xE8\xFF\n";
 
 }  // namespace
 
@@ -37,7 +39,8 @@ void OpenCharsetFile(App& app) {
     return;
   }
   // No refresh: the output keeps the old decoding until something asks for it.
-  ReadCharsetFile(file.bytes, [&app](int code, std::string value) { SetTableEntry(app, code, std::move(value)); });
+  ReadCharsetFile(file.bytes,
+                  [&app](int code, std::string value) { SetTableEntry(app, code, std::move(value)); });
 }
 
 }  // namespace tarvisk::app

@@ -9,12 +9,14 @@
 namespace tarvisk::app {
 namespace {
 
-constexpr char kLineLengthCaption[] = "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 "
-                                      "\xF2\xE5\xEA\xF1\xF2\xE0";  // Введите длину текста
+constexpr char kLineLengthCaption[] =
+    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 "
+    "\xF2\xE5\xEA\xF1\xF2\xE0";  // Введите длину текста
 constexpr char kLineLengthPrompt[] = "\xE4\xEB\xE8\xED\xE0 \xF1\xF2\xF0\xEE\xEA\xE8";  // длина строки
 constexpr char kLineLengthDefault[] = "0032";
-constexpr char kSaveTitle[] = "\xD1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC \xF4\xE0\xE9\xEB "
-                              "\xEA\xE0\xEA";  // Сохранить файл как
+constexpr char kSaveTitle[] =
+    "\xD1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC \xF4\xE0\xE9\xEB "
+    "\xEA\xE0\xEA";  // Сохранить файл как
 constexpr char kOpenTitle[] = "\xCE\xF2\xEA\xF0\xFB\xF2\xFC \xF4\xE0\xE9\xEB";  // Открыть файл
 // One filter: its label, its pattern, and the empty string that ends the list.
 constexpr wchar_t kCharsetFilter[] = L"Charset (*.charset)\0*.charset\0";
@@ -34,7 +36,7 @@ class DialogTemplate {
  public:
   DialogTemplate(DWORD style, std::wstring_view caption, short width, short height) {
     AppendDword(style);
-    AppendDword(0);  // extended style
+    AppendDword(0);       // extended style
     words_.push_back(0);  // item count, filled in by AddItem
     AppendShorts({0, 0, width, height});
     words_.push_back(0);  // no menu
@@ -133,7 +135,8 @@ void ShowMessage(HWND owner, std::string_view caption, std::string_view text) {
   ShowWide(owner, ToWide(caption), ToWide(text));
 }
 
-void ShowMessageEndingIn(HWND owner, std::string_view caption, std::string_view text, std::wstring_view given) {
+void ShowMessageEndingIn(HWND owner, std::string_view caption, std::string_view text,
+                         std::wstring_view given) {
   ShowWide(owner, ToWide(caption), ToWide(text).append(given));
 }
 
@@ -141,8 +144,8 @@ std::wstring AskLineLength(HWND owner) {
   DialogTemplate dialog(DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU,
                         ToWide(kLineLengthCaption), 180, 58);
   dialog.AddItem(SS_LEFT, 7, 7, 166, 9, kStaticTextId, kStaticClass, ToWide(kLineLengthPrompt));
-  dialog.AddItem(WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 7, 18, 166, 12, kLineLengthFieldId,
-                 kEditClass, L"");
+  dialog.AddItem(WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 7, 18, 166, 12, kLineLengthFieldId, kEditClass,
+                 L"");
   dialog.AddItem(WS_TABSTOP | BS_DEFPUSHBUTTON, 123, 37, 50, 14, IDOK, kButtonClass, L"OK");
 
   std::wstring answer;

@@ -15,7 +15,8 @@ namespace tarvisk::app {
 
 // A modal message box with an OK button whose text ends in what the user gave: a file name, an
 // answer. That part stays wide, so what Windows-1251 cannot spell is still shown as it is.
-void ShowMessageEndingIn(HWND owner, std::string_view caption, std::string_view text, std::wstring_view given);
+void ShowMessageEndingIn(HWND owner, std::string_view caption, std::string_view text,
+                         std::wstring_view given);
 inline void ShowMessageWithName(HWND owner, std::string_view caption, std::string_view text,
                                 const std::filesystem::path& name) {
   ShowMessageEndingIn(owner, caption, text, name.native());

@@ -63,8 +63,8 @@ HANDLE CreateSiblingFile(const std::filesystem::path& target, std::filesystem::p
     const std::wstring name = L"~tarvisk-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                               std::to_wstring(GetTickCount64() + attempt) + L".tmp";
     created = target.parent_path() / name;
-    HANDLE file = CreateFileW(created.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(created.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
   }
   return INVALID_HANDLE_VALUE;
@@ -102,8 +102,8 @@ bool WriteFileReplacing(const std::filesystem::path& target, std::string_view by
   FileHandle file(CreateSiblingFile(target, temporary));
   if (!file.valid()) return false;
   const bool written = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get()) && file.Close();
-  if (written && MoveFileExW(temporary.c_str(), target.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (written &&
+      MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return true;
   }
   if (file.valid()) file.Close();

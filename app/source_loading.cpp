@@ -36,8 +36,8 @@ std::array<std::string, kTableSize> CellTextsFor(const App& app, std::string_vie
   std::array<bool, kTableSize> present{};
   for (unsigned char byte : bytes) present[byte] = true;
   std::array<std::string, kTableSize> texts;
-  for (int code = 0; code < kTableSize; ++code) {
-    if (present[static_cast<std::size_t>(code)]) texts[static_cast<std::size_t>(code)] = GetControlText(app.cells[static_cast<std::size_t>(code)]);
+  for (std::size_t code = 0; code < texts.size(); ++code) {
+    if (present[code]) texts[code] = GetControlText(app.cells[code]);
   }
   return texts;
 }

@@ -10,7 +10,7 @@ namespace tarvisk::app {
 namespace {
 
 constexpr char kInputErrorCaption[] = "\xCE\xF8\xE8\xE1\xEA\xE0 \xE2\xE2\xEE\xE4\xE0";  // Ошибка ввода
-constexpr char kEnteredPrefix[] = "\xC2\xE2\xE5\xE4\xE5\xED\xEE:\n";                  // Введено:
+constexpr char kEnteredPrefix[] = "\xC2\xE2\xE5\xE4\xE5\xED\xEE:\n";                    // Введено:
 
 }  // namespace
 

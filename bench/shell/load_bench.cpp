@@ -122,7 +122,8 @@ void Drop(App& app, const std::filesystem::path& file) {
   Pump(app);
 }
 
-void BenchLoad(App& app, const std::filesystem::path& folder, const char* label, std::size_t bytes, int runs) {
+void BenchLoad(App& app, const std::filesystem::path& folder, const char* label, std::size_t bytes,
+               int runs) {
   using namespace tarvisk::app;
   const std::array<std::filesystem::path, 2> files{folder / L"a.txt", folder / L"b.txt"};
   std::array<std::wstring, 2> texts;
@@ -146,10 +147,12 @@ void BenchLoad(App& app, const std::filesystem::path& folder, const char* label,
   std::array<bool, tarvisk::kTableSize> used{};
   for (unsigned char byte : file.bytes) used[byte] = true;
   std::array<std::string, tarvisk::kTableSize> cells;
-  const double readMs = TimeMs(runs, [&](int run) { ReadWholeFile(files[static_cast<std::size_t>(run % 2)]); });
+  const double readMs =
+      TimeMs(runs, [&](int run) { ReadWholeFile(files[static_cast<std::size_t>(run % 2)]); });
   const double cellsMs = TimeMs(runs, [&](int) {
     for (int code = 0; code < tarvisk::kTableSize; ++code) {
-      if (used[static_cast<std::size_t>(code)]) cells[static_cast<std::size_t>(code)] = GetControlText(app.cells[static_cast<std::size_t>(code)]);
+      if (used[static_cast<std::size_t>(code)])
+        cells[static_cast<std::size_t>(code)] = GetControlText(app.cells[static_cast<std::size_t>(code)]);
     }
   });
   const double buildMs = TimeMs(runs, [&](int) {
@@ -159,18 +162,21 @@ void BenchLoad(App& app, const std::filesystem::path& folder, const char* label,
   const int usedCount = static_cast<int>(std::count(used.begin(), used.end(), true));
 
   std::printf("  %-46s %9.2f ms\n", "drop to output shown", dropMs);
-  std::printf("  %-46s %9.2f ms   ratio %.2f (target at most 2.3)\n", "both panes taking the same texts", panesMs,
-              dropMs / panesMs);
+  std::printf("  %-46s %9.2f ms   ratio %.2f (target at most 2.3)\n", "both panes taking the same texts",
+              panesMs, dropMs / panesMs);
   std::printf("  %-46s %9.2f ms\n", "  of the drop: reading the file", readMs);
-  std::printf("  %-46s %9.2f ms   (%d cells)\n", "  of the drop: reading the cells its bytes use", cellsMs, usedCount);
+  std::printf("  %-46s %9.2f ms   (%d cells)\n", "  of the drop: reading the cells its bytes use", cellsMs,
+              usedCount);
   std::printf("  %-46s %9.2f ms\n", "  of the drop: building and converting the text", buildMs);
-  std::printf("  %-46s %9.1f %%\n", "  these three, of the drop", 100.0 * (readMs + cellsMs + buildMs) / dropMs);
+  std::printf("  %-46s %9.1f %%\n", "  these three, of the drop",
+              100.0 * (readMs + cellsMs + buildMs) / dropMs);
 }
 
 std::filesystem::path MakeFolder() {
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
-  auto folder = std::filesystem::path(temp) / (L"tarvisk-load-bench-" + std::to_wstring(GetCurrentProcessId()));
+  auto folder =
+      std::filesystem::path(temp) / (L"tarvisk-load-bench-" + std::to_wstring(GetCurrentProcessId()));
   std::filesystem::create_directories(folder);
   return folder;
 }
@@ -181,7 +187,8 @@ int main() {
   const std::filesystem::path folder = MakeFolder();
   std::filesystem::current_path(folder);
   auto app = std::make_unique<App>();
-  if (!tarvisk::app::StartUp(*app, GetModuleHandleW(nullptr), L"tarvisk.exe") || app->dropTarget == nullptr) return 1;
+  if (!tarvisk::app::StartUp(*app, GetModuleHandleW(nullptr), L"tarvisk.exe") || app->dropTarget == nullptr)
+    return 1;
   SetForegroundWindow(app->window);
   Pump(*app);
   std::printf("Tarvisk file loading benchmark (medians)\n");

@@ -13,7 +13,8 @@ constexpr int kOpenCommand = 1;
 constexpr char kSaveTitle[] = "\xD1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC \xF4\xE0\xE9\xEB \xEA\xE0\xEA";
 constexpr char kOpenTitle[] = "\xCE\xF2\xEA\xF0\xFB\xF2\xFC \xF4\xE0\xE9\xEB";
 constexpr char kErrorCaption[] = "\xCE\xF8\xE8\xE1\xEA\xE0";
-constexpr char kCreateError[] = "\xCE\xF8\xE8\xE1\xEA\xE0 \xF1\xEE\xE7\xE4\xE0\xED\xE8\xFF \xF4\xE0\xE9\xEB\xE0\n";
+constexpr char kCreateError[] =
+    "\xCE\xF8\xE8\xE1\xEA\xE0 \xF1\xEE\xE7\xE4\xE0\xED\xE8\xFF \xF4\xE0\xE9\xEB\xE0\n";
 constexpr char kReadError[] = "\xCE\xF8\xE8\xE1\xEA\xE0 \xF7\xF2\xE5\xED\xE8\xFF\n";
 
 std::string PlainValue(int code) {
@@ -68,8 +69,8 @@ bool SetFolderAccess(const std::filesystem::path& folder, bool denyNewFiles) {
   bool set = SetEntriesInAclW(denyNewFiles ? 2 : 1, entries, nullptr, &list) == ERROR_SUCCESS;
   if (set) {
     set = SetNamedSecurityInfoW(const_cast<LPWSTR>(folder.c_str()), SE_FILE_OBJECT,
-                                DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                                list, nullptr) == ERROR_SUCCESS;
+                                DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                                nullptr, list, nullptr) == ERROR_SUCCESS;
     LocalFree(list);
   }
   FreeSid(everyone);
@@ -122,7 +123,8 @@ TEST_F(CharsetCommands, SavingPlainPresetWritesEveryLineExactly) {
   ASSERT_EQ(seen_.size(), 1u);
   EXPECT_EQ(seen_[0].caption, Shown(kSaveTitle));
   EXPECT_EQ(seen_[0].filters, std::vector<std::wstring>{L"Charset (*.charset)"});
-  EXPECT_TRUE(SameFolder(seen_[0].folder, workFolder())) << "dialog opened in " << std::string(seen_[0].folder.begin(), seen_[0].folder.end());
+  EXPECT_TRUE(SameFolder(seen_[0].folder, workFolder()))
+      << "dialog opened in " << std::string(seen_[0].folder.begin(), seen_[0].folder.end());
   EXPECT_EQ(seen_[0].field, L"");
   // The dialog leaves the current directory where it was, and nothing but the file is left behind.
   EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), workFolder()));
@@ -165,8 +167,9 @@ INSTANTIATE_TEST_SUITE_P(Names, CharsetExtension,
                                          ExtensionCase{L"Mixed.ChArSeT", L"Mixed.ChArSeT"},
                                          ExtensionCase{L"table.txt", L"table.txt.charset"},
                                          ExtensionCase{L"short", L"short.charset"},
-                                         ExtensionCase{L"\x0422\x0430\x0431\x043B\x0438\x0446\x0430 \x03A9",
-                                                       L"\x0422\x0430\x0431\x043B\x0438\x0446\x0430 \x03A9.charset"}));
+                                         ExtensionCase{
+                                             L"\x0422\x0430\x0431\x043B\x0438\x0446\x0430 \x03A9",
+                                             L"\x0422\x0430\x0431\x043B\x0438\x0446\x0430 \x03A9.charset"}));
 
 TEST_F(CharsetCommands, SavingOverAFileReplacesItWithoutAQuestion) {
   WriteBytes(workFolder() / L"old.charset", std::string(5000, 'o'));
@@ -180,7 +183,8 @@ TEST_F(CharsetCommands, FileThatCannotBeReplacedKeepsItsContentAndSaysSo) {
   const std::string old = "065=old\r\n";
   WriteBytes(target, old);
   // Another program holds the file open and lets nobody write, rename or delete it.
-  HANDLE holder = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE holder =
+      CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
 
   SaveAs(target, {Answer::Press(IDOK)});
@@ -265,7 +269,8 @@ TEST_P(CharsetOpening, ChangesTheNamedCellsAndNotTheOutput) {
   for (int code = 0; code < kTableSize; ++code) expected[static_cast<std::size_t>(code)] = PlainEntry(code);
   for (const auto& [code, text] : GetParam().changed) expected[static_cast<std::size_t>(code)] = text;
   for (int code = 0; code < kTableSize; ++code) {
-    EXPECT_EQ(app().table.entries[static_cast<std::size_t>(code)], expected[static_cast<std::size_t>(code)]) << "entry " << code;
+    EXPECT_EQ(app().table.entries[static_cast<std::size_t>(code)], expected[static_cast<std::size_t>(code)])
+        << "entry " << code;
     if (code != 10 && code != 13) {
       EXPECT_EQ(CellText(code), expected[static_cast<std::size_t>(code)]) << "cell " << code;
     }
@@ -283,7 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
         LenientCase{"EmptyLineEmptiesCodeZero", "065=x\r\n\r\n066=yy\r\n", {{0, ""}, {65, "x"}, {66, "yy"}}},
         LenientCase{"BlankBeforeTwoDigits", " 65=x\r\n", {{65, "x"}}},
         LenientCase{"FourCharacterLineEmpties", "65=q\r\n", {{65, ""}}},
-        LenientCase{"EscapeOnlyAtItsOwnCode", "010=[10]\r\n065=[10]\r\n013=[13]\r\n066=[13]\r\n",
+        LenientCase{"EscapeOnlyAtItsOwnCode",
+                    "010=[10]\r\n065=[10]\r\n013=[13]\r\n066=[13]\r\n",
                     {{10, "\n"}, {65, "[10]"}, {13, "\r"}, {66, "[13]"}}},
         LenientCase{"LastLineOfACodeWins", "065=x\r\n065=y\r\n", {{65, "y"}}},
         LenientCase{"CyrillicValue", "065=\xC0\xE1\r\n", {{65, "\xC0\xE1"}}}),

@@ -128,12 +128,14 @@ class FileDrop : public FilesFixture {
 TEST_F(FileDrop, TheWindowIsRegisteredAsADropTarget) {
   ASSERT_NE(app().dropTarget, nullptr);
   ReleasingSource stranger;  // any IUnknown-shaped object will do for the question
-  EXPECT_EQ(RegisterDragDrop(app().window, reinterpret_cast<IDropTarget*>(&stranger)), DRAGDROP_E_ALREADYREGISTERED);
+  EXPECT_EQ(RegisterDragDrop(app().window, reinterpret_cast<IDropTarget*>(&stranger)),
+            DRAGDROP_E_ALREADYREGISTERED);
 }
 
 TEST_F(FileDrop, OneDroppedFileIsLoaded) {
   DraggedFiles files({MakeFile(L"one.txt", "dropped text").wstring()});
-  const std::array<DWORD, 3> effects = DragAndDrop(files, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
+  const std::array<DWORD, 3> effects =
+      DragAndDrop(files, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
   EXPECT_EQ(effects, (std::array<DWORD, 3>{DROPEFFECT_COPY, DROPEFFECT_COPY, DROPEFFECT_COPY}));
   PumpAnswering({});
   EXPECT_EQ(SourceText(), "dropped text");
@@ -201,7 +203,9 @@ INSTANTIATE_TEST_SUITE_P(Drags, RefusedDrop,
                                          RefusedCase{"LinkOnly", true, DROPEFFECT_LINK},
                                          RefusedCase{"NothingAllowed", true, DROPEFFECT_NONE},
                                          RefusedCase{"NoFileList", false, DROPEFFECT_COPY | DROPEFFECT_MOVE}),
-                         [](const testing::TestParamInfo<RefusedCase>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<RefusedCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 // A real drag, released over a control: the controls register nothing, so the window's target
 // takes it wherever it lands.

@@ -9,8 +9,8 @@ namespace {
 
 constexpr UINT kTickMs = 20;
 constexpr int kStaticTextId = 0xFFFF;
-constexpr int kFileNameBoxId = 0x47C;   // cmb13
-constexpr int kFileTypeBoxId = 0x470;   // cmb1
+constexpr int kFileNameBoxId = 0x47C;  // cmb13
+constexpr int kFileTypeBoxId = 0x470;  // cmb1
 
 thread_local ModalAnswerer* activeAnswerer = nullptr;
 
@@ -29,8 +29,9 @@ std::wstring TextOf(HWND window) {
 
 std::string Narrow(const std::wstring& wide) {
   std::string utf8(static_cast<std::size_t>(wide.size()) * 3 + 1, '\0');
-  utf8.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                                           utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr)));
+  utf8.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(),
+                                                           static_cast<int>(wide.size()), utf8.data(),
+                                                           static_cast<int>(utf8.size()), nullptr, nullptr)));
   return utf8;
 }
 
@@ -50,7 +51,7 @@ HWND FindDialog() {
 }
 
 struct ChildSearch {
-  int id;            // -1: any id
+  int id;  // -1: any id
   bool editOnly;
   HWND found = nullptr;
 };
@@ -87,7 +88,8 @@ std::vector<std::wstring> FileTypesOf(HWND dialog) {
   const LRESULT count = SendMessageW(box, CB_GETCOUNT, 0, 0);
   for (LRESULT index = 0; index < count; ++index) {
     std::wstring item(static_cast<std::size_t>(SendMessageW(box, CB_GETLBTEXTLEN, index, 0)) + 1, L'\0');
-    item.resize(static_cast<std::size_t>(SendMessageW(box, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(item.data()))));
+    item.resize(static_cast<std::size_t>(
+        SendMessageW(box, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(item.data()))));
     types.push_back(item);
   }
   return types;
@@ -136,8 +138,12 @@ Answer Answer::Press(int button) { return Answer{Kind::Button, button, 0, {}}; }
 Answer Answer::ChooseFile(const std::filesystem::path& absolutePath) {
   return Answer{Kind::FileName, IDOK, 0, absolutePath.wstring()};
 }
-Answer Answer::TypeAndPressOk(std::wstring text) { return Answer{Kind::FieldThenButton, IDOK, 0, std::move(text)}; }
-Answer Answer::TypeAndEnter(std::wstring text) { return Answer{Kind::FieldThenKey, IDOK, VK_RETURN, std::move(text)}; }
+Answer Answer::TypeAndPressOk(std::wstring text) {
+  return Answer{Kind::FieldThenButton, IDOK, 0, std::move(text)};
+}
+Answer Answer::TypeAndEnter(std::wstring text) {
+  return Answer{Kind::FieldThenKey, IDOK, VK_RETURN, std::move(text)};
+}
 Answer Answer::PressKey(UINT virtualKey) { return Answer{Kind::Key, IDOK, virtualKey, {}}; }
 Answer Answer::CloseBox() { return Answer{Kind::CloseBox, IDCANCEL, 0, {}}; }
 

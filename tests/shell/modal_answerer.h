@@ -19,8 +19,8 @@ namespace tarvisk::test {
 // What one dialog showed when the answerer came to it.
 struct SeenDialog {
   std::wstring caption;
-  std::wstring text;               // the static text with id 0xFFFF: a message box's text, a prompt
-  std::wstring field;              // the file name box, or else the first edit field, as it opened
+  std::wstring text;   // the static text with id 0xFFFF: a message box's text, a prompt
+  std::wstring field;  // the file name box, or else the first edit field, as it opened
   DWORD fieldSelectionStart = 0;
   DWORD fieldSelectionEnd = 0;
   std::vector<std::wstring> filters;  // a file dialog's file types
@@ -72,12 +72,12 @@ class ModalAnswerer {
   std::size_t next_ = 0;
   DWORD deadlineMs_;
   UINT_PTR timer_ = 0;
-  HWND answered_ = nullptr;          // the dialog last answered, until it closes
+  HWND answered_ = nullptr;  // the dialog last answered, until it closes
   ULONGLONG answeredAt_ = 0;
-  bool endedByForce_ = false;        // the answerer itself ended `answered_`
+  bool endedByForce_ = false;  // the answerer itself ended `answered_`
   std::vector<SeenDialog> seen_;
   std::vector<std::string> failures_;
-  ModalAnswerer* outer_ = nullptr;   // an answerer this one stands in for meanwhile
+  ModalAnswerer* outer_ = nullptr;  // an answerer this one stands in for meanwhile
 };
 
 }  // namespace tarvisk::test

@@ -96,17 +96,19 @@ TEST_P(LoadingAfterPreset, UsesTheCellsThePresetFilled) {
   EXPECT_EQ(SourceText(), GetParam().source);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Presets, LoadingAfterPreset,
-    testing::Values(
-        // Command 10 empties the control codes but tab, line feed and carriage return.
-        PresetCase{"ControlCodesRemoved", 10, ControlCodes() + "z", "{0}\t\n\rz"},
-        // Command 5 turns them into spaces, tabs included; line breaks stay.
-        PresetCase{"ControlCodesAsSpaces", 5, ControlCodes() + "z",
-                   "{0}" + std::string(9, ' ') + "\n" + std::string(2, ' ') + "\r" + std::string(18, ' ') + "z"},
-        // Command 7: Latin keys to the Cyrillic capitals.
-        PresetCase{"PhoneticCapitals", 7, "privet", "\xCF\xD0\xC8\xC6\xC5\xD2"}),
-    [](const testing::TestParamInfo<PresetCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Presets, LoadingAfterPreset,
+                         testing::Values(
+                             // Command 10 empties the control codes but tab, line feed and carriage return.
+                             PresetCase{"ControlCodesRemoved", 10, ControlCodes() + "z", "{0}\t\n\rz"},
+                             // Command 5 turns them into spaces, tabs included; line breaks stay.
+                             PresetCase{"ControlCodesAsSpaces", 5, ControlCodes() + "z",
+                                        "{0}" + std::string(9, ' ') + "\n" + std::string(2, ' ') + "\r" +
+                                            std::string(18, ' ') + "z"},
+                             // Command 7: Latin keys to the Cyrillic capitals.
+                             PresetCase{"PhoneticCapitals", 7, "privet", "\xCF\xD0\xC8\xC6\xC5\xD2"}),
+                         [](const testing::TestParamInfo<PresetCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(SourceLoading, EmptyFileKeepsTheSourceAndRefreshesTheOutput) {
   SetSourceText("kept");
@@ -169,13 +171,13 @@ TEST_P(UnreadableSource, SaysSoWithThePathAsPassedAndChangesNothing) {
   EXPECT_EQ(OutputText(), "before");  // no refresh either
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, UnreadableSource,
-                         testing::Values(UnreadableCase{"Missing", Unreadable::Missing, L"nothere.txt"},
-                                         UnreadableCase{"Folder", Unreadable::Folder, L"a folder"},
-                                         UnreadableCase{"Locked", Unreadable::Locked, L"locked.txt"},
-                                         UnreadableCase{"MissingOutsideTheCodePage", Unreadable::Missing,
-                                                        L"\x6771\x4EAC.txt"}),
-                         [](const testing::TestParamInfo<UnreadableCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Paths, UnreadableSource,
+    testing::Values(UnreadableCase{"Missing", Unreadable::Missing, L"nothere.txt"},
+                    UnreadableCase{"Folder", Unreadable::Folder, L"a folder"},
+                    UnreadableCase{"Locked", Unreadable::Locked, L"locked.txt"},
+                    UnreadableCase{"MissingOutsideTheCodePage", Unreadable::Missing, L"\x6771\x4EAC.txt"}),
+    [](const testing::TestParamInfo<UnreadableCase>& param) { return std::string(param.param.name); });
 
 TEST_F(SourceLoading, FileBeyondTwoGigabytesIsRefusedWithAMessage) {
   const std::filesystem::path huge = workFolder() / L"huge.bin";
@@ -234,17 +236,35 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLines, StartupFiles,
     testing::Values(
         StartupCase{"NothingToLoad", L"tarvisk.exe", {}, false, "", {}},
-        StartupCase{"ArgumentOnly", L"tarvisk.exe arg.txt", {{L"arg.txt", "from arg"}}, false, "from arg", {}},
-        StartupCase{"QuotedArgumentWithBlanks", L"\"C:\\some where\\tarvisk.exe\" \"my file.txt\" other.txt",
-                    {{L"my file.txt", "quoted"}, {L"other.txt", "second"}}, false, "quoted", {}},
-        StartupCase{"ScrollyOverridesTheArgument", L"tarvisk.exe arg.txt",
-                    {{L"arg.txt", "from arg"}, {L"scrolly.txt", "from scrolly"}}, false, "from scrolly", {}},
-        StartupCase{"EmptyScrollyIsIgnored", L"tarvisk.exe arg.txt",
-                    {{L"arg.txt", "from arg"}, {L"scrolly.txt", ""}}, false, "from arg", {}},
-        StartupCase{"ScrollyAlone", L"tarvisk.exe", {{L"scrolly.txt", "from scrolly"}}, false, "from scrolly", {}},
+        StartupCase{
+            "ArgumentOnly", L"tarvisk.exe arg.txt", {{L"arg.txt", "from arg"}}, false, "from arg", {}},
+        StartupCase{"QuotedArgumentWithBlanks",
+                    L"\"C:\\some where\\tarvisk.exe\" \"my file.txt\" other.txt",
+                    {{L"my file.txt", "quoted"}, {L"other.txt", "second"}},
+                    false,
+                    "quoted",
+                    {}},
+        StartupCase{"ScrollyOverridesTheArgument",
+                    L"tarvisk.exe arg.txt",
+                    {{L"arg.txt", "from arg"}, {L"scrolly.txt", "from scrolly"}},
+                    false,
+                    "from scrolly",
+                    {}},
+        StartupCase{"EmptyScrollyIsIgnored",
+                    L"tarvisk.exe arg.txt",
+                    {{L"arg.txt", "from arg"}, {L"scrolly.txt", ""}},
+                    false,
+                    "from arg",
+                    {}},
+        StartupCase{
+            "ScrollyAlone", L"tarvisk.exe", {{L"scrolly.txt", "from scrolly"}}, false, "from scrolly", {}},
         StartupCase{"ScrollyFolderIsIgnored", L"tarvisk.exe", {}, true, "", {}},
-        StartupCase{"MissingArgumentThenScrolly", L"tarvisk.exe missing.txt", {{L"scrolly.txt", "from scrolly"}},
-                    false, "from scrolly", {L"Error reading\nmissing.txt"}}),
+        StartupCase{"MissingArgumentThenScrolly",
+                    L"tarvisk.exe missing.txt",
+                    {{L"scrolly.txt", "from scrolly"}},
+                    false,
+                    "from scrolly",
+                    {L"Error reading\nmissing.txt"}}),
     [](const testing::TestParamInfo<StartupCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

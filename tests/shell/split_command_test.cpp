@@ -5,7 +5,8 @@ namespace tarvisk::test {
 namespace {
 
 constexpr int kSplitCommand = 9;
-constexpr char kQuestionCaption[] = "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 \xF2\xE5\xEA\xF1\xF2\xE0";
+constexpr char kQuestionCaption[] =
+    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 \xF2\xE5\xEA\xF1\xF2\xE0";
 constexpr char kQuestionPrompt[] = "\xE4\xEB\xE8\xED\xE0 \xF1\xF2\xF0\xEE\xEA\xE8";
 constexpr char kInputErrorCaption[] = "\xCE\xF8\xE8\xE1\xEA\xE0 \xE2\xE2\xEE\xE4\xE0";
 constexpr char kEntered[] = "\xC2\xE2\xE5\xE4\xE5\xED\xEE:\n";
@@ -72,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, SplitAnswer,
                                          ValidAnswer{"Hexadecimal", Answer::TypeAndPressOk(L"$C")},
                                          ValidAnswer{"Binary", Answer::TypeAndPressOk(L"%1100")},
                                          ValidAnswer{"TrailingLetters", Answer::TypeAndEnter(L"12abc")}),
-                         [](const testing::TestParamInfo<ValidAnswer>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<ValidAnswer>& param) {
+                           return std::string(param.param.name);
+                         });
 
 struct RefusedAnswer {
   const char* name;
@@ -93,18 +96,18 @@ TEST_P(SplitRefused, SaysWhatWasEnteredAndChangesNothing) {
   EXPECT_EQ(OutputText(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, SplitRefused,
-                         testing::Values(RefusedAnswer{"Letters", Answer::TypeAndPressOk(L"abc"), L"abc"},
-                                         RefusedAnswer{"Zero", Answer::TypeAndPressOk(L"0"), L"0"},
-                                         RefusedAnswer{"Negative", Answer::TypeAndEnter(L"-3"), L"-3"},
-                                         RefusedAnswer{"Cyrillic", Answer::TypeAndPressOk(L"\x0434\x0432\x0430"),
-                                                       L"\x0434\x0432\x0430"},
-                                         RefusedAnswer{"OutsideTheCodePage", Answer::TypeAndPressOk(L"\x6771"),
-                                                       L"\x6771"},
-                                         RefusedAnswer{"Empty", Answer::TypeAndPressOk(L""), L""},
-                                         RefusedAnswer{"Escape", Answer::PressKey(VK_ESCAPE), L""},
-                                         RefusedAnswer{"CloseBox", Answer::CloseBox(), L""}),
-                         [](const testing::TestParamInfo<RefusedAnswer>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SplitRefused,
+    testing::Values(RefusedAnswer{"Letters", Answer::TypeAndPressOk(L"abc"), L"abc"},
+                    RefusedAnswer{"Zero", Answer::TypeAndPressOk(L"0"), L"0"},
+                    RefusedAnswer{"Negative", Answer::TypeAndEnter(L"-3"), L"-3"},
+                    RefusedAnswer{"Cyrillic", Answer::TypeAndPressOk(L"\x0434\x0432\x0430"),
+                                  L"\x0434\x0432\x0430"},
+                    RefusedAnswer{"OutsideTheCodePage", Answer::TypeAndPressOk(L"\x6771"), L"\x6771"},
+                    RefusedAnswer{"Empty", Answer::TypeAndPressOk(L""), L""},
+                    RefusedAnswer{"Escape", Answer::PressKey(VK_ESCAPE), L""},
+                    RefusedAnswer{"CloseBox", Answer::CloseBox(), L""}),
+    [](const testing::TestParamInfo<RefusedAnswer>& param) { return std::string(param.param.name); });
 
 TEST_F(SplitCommand, EmptySourceStaysEmptyAndTheOutputIsRecomputed) {
   SetSourceText("");
