@@ -1,15 +1,7 @@
 // tarvisk-cli's --guess, --table best and --learn end to end: the built program runs on files in a
 // scratch folder with the tables the build put beside it, and its output, messages, exit code and
 // written files are checked.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,9 +11,8 @@
 #include "detect/learn.h"
 #include "strings/cp1251.h"
 #include "table/charset_file.h"
+#include "tests/cli/cli_runner.h"
 #include "tests/core/shipped_cases.h"
-
-extern char** environ;
 
 namespace tarvisk {
 namespace {
@@ -29,16 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Bytes;
 using testing::ShippedCase;
-
-std::string ReadFile(const fs::path& name) {
-  std::ifstream file(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& name, std::string_view bytes) {
-  std::ofstream file(name, std::ios::binary);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -66,61 +47,7 @@ GuessLine ParseGuessLine(const std::string& line) {
   return parsed;
 }
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-class AnalysisTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    dir_ = fs::temp_directory_path() / ("tarvisk-analysis-test-" + std::to_string(::getpid())) / name;
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "work");
-  }
-  void TearDown() override { fs::remove_all(dir_.parent_path()); }
-
-  fs::path Work(const std::string& name) const { return dir_ / "work" / name; }
-
-  RunResult Run(const std::vector<std::string>& arguments, std::string_view input = {}) {
-    WriteFile(dir_ / "stdin", input);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, (dir_ / "stdin").c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (dir_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&actions, (dir_ / "work").c_str());
-    std::vector<std::string> words = {TARVISK_CLI_PATH};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    RunResult result;
-    if (posix_spawn(&child, TARVISK_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0) {
-      int status = 0;
-      ::waitpid(child, &status, 0);
-      result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.out = ReadFile(dir_ / "stdout");
-    result.err = ReadFile(dir_ / "stderr");
-    return result;
-  }
-
-  std::vector<std::string> WorkNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_ / "work")) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path dir_;
-};
+class AnalysisTest : public CliRunnerTest {};
 
 // --- --guess -------------------------------------------------------------------------------------
 

@@ -2,14 +2,8 @@
 // messages, exit code and the files it leaves are compared byte for byte. Expected texts come from
 // worked examples and, for large or per-byte inputs, from the core's one-shot functions, which the
 // converter's streaming must reproduce exactly.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
@@ -21,10 +15,9 @@
 #include "table/charset_file.h"
 #include "table/decode.h"
 #include "table/presets.h"
+#include "tests/cli/cli_runner.h"
 #include "text/capitalize.h"
 #include "text/line_split.h"
-
-extern char** environ;
 
 namespace tarvisk {
 namespace {
@@ -39,87 +32,13 @@ std::string AllBytes() {
   return bytes;
 }
 
-std::string ReadFile(const fs::path& name) {
-  std::ifstream file(name, std::ios::binary);
-  std::error_code error;
-  std::string bytes(static_cast<std::size_t>(fs::file_size(name, error)), '\0');
-  if (error) return {};
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
-
-void WriteFile(const fs::path& name, std::string_view bytes) {
-  std::ofstream file(name, std::ios::binary);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 SubstitutionTable PlainTable() {
   SubstitutionTable table;
   FillPreset(PresetKind::Plain, table, kNoGrid);
   return table;
 }
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-class CliTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    dir_ = fs::temp_directory_path() / ("tarvisk-cli-test-" + std::to_string(::getpid())) / name;
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "work");
-  }
-  void TearDown() override { fs::remove_all(dir_.parent_path()); }
-
-  // A file in the test's working folder.
-  fs::path Work(const std::string& name) const { return dir_ / "work" / name; }
-
-  // Runs the converter in the working folder with `input` on standard input.
-  RunResult Run(const std::vector<std::string>& arguments, std::string_view input = {},
-                const fs::path& standardOutput = {}) {
-    WriteFile(dir_ / "stdin", input);
-    const fs::path outPath = standardOutput.empty() ? dir_ / "stdout" : standardOutput;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, (dir_ / "stdin").c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addchdir_np(&actions, (dir_ / "work").c_str());
-    std::vector<std::string> words = {TARVISK_CLI_PATH};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    RunResult result;
-    if (posix_spawn(&child, TARVISK_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0) {
-      int status = 0;
-      ::waitpid(child, &status, 0);
-      result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    if (standardOutput.empty()) result.out = ReadFile(dir_ / "stdout");
-    result.err = ReadFile(dir_ / "stderr");
-    return result;
-  }
-
-  // The names in the working folder, to see that no temporary file was left behind.
-  std::vector<std::string> WorkNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_ / "work")) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path dir_;
-};
+class CliTest : public CliRunnerTest {};
 
 // --- decoding through each table ---------------------------------------------------------------
 
