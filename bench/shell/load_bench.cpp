@@ -6,18 +6,16 @@
 #include <ole2.h>
 #include <shlobj.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/app.h"
+#include "bench/shell/bench_support.h"
 #include "app/file_io.h"
 #include "text/source_text.h"
 
@@ -25,54 +23,11 @@ namespace {
 
 using tarvisk::app::App;
 
-double Now() {
-  static const double frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart);
-  }();
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) / frequency;
-}
+using tarvisk::bench::MakeFolder;
+using tarvisk::bench::Pump;
+using tarvisk::bench::RussianSource;
+using tarvisk::bench::TimeMs;
 
-// Median of `runs` timings of `action` (given the run's number), in milliseconds.
-double TimeMs(int runs, const std::function<void(int)>& action) {
-  std::vector<double> times;
-  for (int run = 0; run < runs; ++run) {
-    const double start = Now();
-    action(run);
-    times.push_back((Now() - start) * 1000.0);
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
-// Russian text, CR LF after every 78 characters; `variant` changes one letter so that two files of
-// the same size differ everywhere.
-std::string RussianSource(std::size_t bytes, int variant) {
-  static constexpr std::string_view kPhrase =
-      "\xF1\xFA\xE5\xF8\xFC \xE6\xE5 \xE5\xF9\xB8 \xFD\xF2\xE8\xF5 \xEC\xFF\xE3\xEA\xE8\xF5 "
-      "\xF4\xF0\xE0\xED\xF6\xF3\xE7\xF1\xEA\xE8\xF5 \xE1\xF3\xEB\xEE\xEA ";
-  std::string text;
-  text.reserve(bytes);
-  std::size_t at = 0;
-  while (text.size() + 80 <= bytes) {
-    for (int i = 0; i < 78; ++i) {
-      const char c = kPhrase[at++ % kPhrase.size()];
-      text += variant == 1 && c == '\xE0' ? 'x' : c;
-    }
-    text += "\r\n";
-  }
-  return text;
-}
-
-void Pump(App& app) {
-  for (int round = 0; round < 50; ++round) {
-    tarvisk::app::ProcessPending(app);
-    if (app.events.empty() && GetQueueStatus(QS_ALLINPUT) == 0) return;
-  }
-}
 
 // The drag's data: one file, as CF_HDROP.
 class DraggedFile final : public IDataObject {
@@ -172,19 +127,11 @@ void BenchLoad(App& app, const std::filesystem::path& folder, const char* label,
               100.0 * (readMs + cellsMs + buildMs) / dropMs);
 }
 
-std::filesystem::path MakeFolder() {
-  wchar_t temp[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, temp);
-  auto folder =
-      std::filesystem::path(temp) / (L"tarvisk-load-bench-" + std::to_wstring(GetCurrentProcessId()));
-  std::filesystem::create_directories(folder);
-  return folder;
-}
 
 }  // namespace
 
 int main() {
-  const std::filesystem::path folder = MakeFolder();
+  const std::filesystem::path folder = MakeFolder(L"tarvisk-load-bench-");
   std::filesystem::current_path(folder);
   auto app = std::make_unique<App>();
   if (!tarvisk::app::StartUp(*app, GetModuleHandleW(nullptr), L"tarvisk.exe") || app->dropTarget == nullptr)

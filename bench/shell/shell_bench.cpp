@@ -2,17 +2,15 @@
 // highlight tick, with sources of 100 KB and 1 MB, and beside each what the edit control alone costs
 // to take the same output text. Prints a table; asserts nothing.
 #include "app/app.h"
+#include "bench/shell/bench_support.h"
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "table/decode.h"
 
@@ -20,59 +18,13 @@ namespace {
 
 using tarvisk::app::App;
 
-double Now() {
-  static const double frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart);
-  }();
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) / frequency;
-}
+using tarvisk::bench::Now;
+using tarvisk::bench::MakeFolder;
+using tarvisk::bench::Pump;
+using tarvisk::bench::RussianSource;
+using tarvisk::bench::TimeMs;
 
-// Median of `runs` timings of `action`, in milliseconds.
-double TimeMs(int runs, const std::function<void()>& action, const std::function<void()>& before = {}) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    if (before) before();
-    const double start = Now();
-    action();
-    times.push_back((Now() - start) * 1000.0);
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
 
-// Russian text, CR LF after every 78 characters (80 bytes a line).
-std::string RussianSource(std::size_t bytes) {
-  static constexpr std::string_view kPhrase =
-      "\xF1\xFA\xE5\xF8\xFC \xE6\xE5 \xE5\xF9\xB8 \xFD\xF2\xE8\xF5 \xEC\xFF\xE3\xEA\xE8\xF5 "
-      "\xF4\xF0\xE0\xED\xF6\xF3\xE7\xF1\xEA\xE8\xF5 \xE1\xF3\xEB\xEE\xEA ";
-  std::string text;
-  text.reserve(bytes);
-  std::size_t at = 0;
-  while (text.size() + 80 <= bytes) {
-    for (int i = 0; i < 78; ++i) text += kPhrase[at++ % kPhrase.size()];
-    text += "\r\n";
-  }
-  return text;
-}
-
-void Pump(App& app) {
-  for (int round = 0; round < 50; ++round) {
-    tarvisk::app::ProcessPending(app);
-    if (app.events.empty() && GetQueueStatus(QS_ALLINPUT) == 0) return;
-  }
-}
-
-std::filesystem::path MakeFolder() {
-  wchar_t temp[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, temp);
-  auto folder = std::filesystem::path(temp) / (L"tarvisk-bench-" + std::to_wstring(GetCurrentProcessId()));
-  std::filesystem::create_directories(folder);
-  return folder;
-}
 
 void Report(const char* what, double ms, double baselineMs) {
   if (baselineMs > 0)
@@ -194,7 +146,7 @@ void BenchSource(App& app, const char* label, std::size_t bytes, int runs) {
 }  // namespace
 
 int main() {
-  const std::filesystem::path folder = MakeFolder();
+  const std::filesystem::path folder = MakeFolder(L"tarvisk-bench-");
   std::printf("Tarvisk shell benchmark (medians)\n\nstart-up to the first wait of the loop:\n");
   StartUpMs(folder, "");  // warm: the first window of a process pays for loading the controls
   Report("no source", StartUpMs(folder, ""), 0);
