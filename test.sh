@@ -121,19 +121,27 @@ remove_built_programs() {
     -o -type f -perm -u+x ! -name '*.sh' -print0 | xargs -0 -r rm -f
 }
 
+# configure_and_build NAME DIR CMAKE-ARGS...: sets `built` to yes, partly (some targets failed) or
+# empty (not configured), recording each failure with its log.
+configure_and_build() {
+  local name=$1 dir=$2
+  shift 2
+  remove_built_programs "$dir"
+  built=
+  if ! logged "$logs/$name-configure.log" cmake -S . -B "$dir" "$@"; then
+    fail "$name configure (log: build/logs/$name-configure.log)"
+  elif ! logged "$logs/$name-build.log" cmake --build "$dir" -j "$jobs" -- -k; then
+    fail "$name build: something did not compile (log: build/logs/$name-build.log)"
+    built=partly
+  else
+    built=yes
+  fi
+}
+
 # --- 2. native
 phase_start "native build"
-remove_built_programs "$native"
-native_built=
-if ! logged "$logs/native-configure.log" cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Debug \
-    -DTARVISK_SANITIZE=ON; then
-  fail "native configure (log: build/logs/native-configure.log)"
-elif ! logged "$logs/native-build.log" cmake --build "$native" -j "$jobs" -- -k; then
-  fail "native build: something did not compile (log: build/logs/native-build.log)"
-  native_built=partly
-else
-  native_built=yes
-fi
+configure_and_build native "$native" -DCMAKE_BUILD_TYPE=Debug -DTARVISK_SANITIZE=ON
+native_built=$built
 phase_end "native build"
 
 if [[ -n "$native_built" ]]; then
@@ -148,17 +156,9 @@ fi
 
 # --- 3. Windows
 phase_start "windows build"
-remove_built_programs "$win"
-win_built=
-if ! logged "$logs/win-configure.log" cmake -S . -B "$win" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"; then
-  fail "windows configure (log: build/logs/win-configure.log)"
-elif ! logged "$logs/win-build.log" cmake --build "$win" -j "$jobs" -- -k; then
-  fail "windows build: something did not compile (log: build/logs/win-build.log)"
-  win_built=partly
-else
-  win_built=yes
-fi
+configure_and_build win "$win" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
+win_built=$built
 phase_end "windows build"
 
 phase_start "wine prefix (waited for)"
