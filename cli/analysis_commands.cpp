@@ -293,8 +293,20 @@ int RunGuess(const Settings& settings) {
   return kExitSuccess;
 }
 
+// The learned table must not replace one of the texts it was learned from.
+std::optional<Failure> CheckLearnOutput(const LearnSamples& samples, const path& output) {
+  for (const path* sample : {&samples.broken, &samples.correct}) {
+    std::error_code error;
+    if (std::filesystem::equivalent(output, *sample, error)) {
+      return Failure{kExitUsage, "--output would overwrite the input " + Quoted(*sample)};
+    }
+  }
+  return std::nullopt;
+}
+
 int RunLearn(const Settings& settings) {
   const LearnSamples& samples = *settings.learn;
+  if (const auto failure = CheckLearnOutput(samples, *settings.outputFile)) return Report(*failure);
   std::string broken, correct;
   for (const auto& [name, bytes] : {std::pair{&samples.broken, &broken}, std::pair{&samples.correct, &correct}}) {
     if (const auto reason = ReadWholeFile(*name, *bytes)) {

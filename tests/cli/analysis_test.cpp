@@ -217,6 +217,19 @@ TEST_F(AnalysisTest, LearnRefusesTextsOfDifferentLengthAndWritesNothing) {
   EXPECT_EQ(WorkNames(), (std::vector<std::string>{"broken.txt", "correct.txt"}));
 }
 
+TEST_F(AnalysisTest, LearnNeverWritesItsTableOverOneOfItsTexts) {
+  WriteFile(Work("broken.txt"), "abc");
+  WriteFile(Work("correct.txt"), "xyz");
+  for (const char* output : {"broken.txt", "correct.txt", "./correct.txt"}) {
+    const RunResult result = Run({"--learn", "broken.txt", "correct.txt", "-o", output});
+    EXPECT_EQ(result.exitCode, 2) << output << ": " << result.err;
+    EXPECT_NE(result.err.find("overwrite the input"), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(ReadFile(Work("broken.txt")), "abc");
+  EXPECT_EQ(ReadFile(Work("correct.txt")), "xyz");
+  EXPECT_EQ(WorkNames(), (std::vector<std::string>{"broken.txt", "correct.txt"}));
+}
+
 // --- the command line ----------------------------------------------------------------------------
 
 TEST_F(AnalysisTest, MisusedOptionsAreUsageErrors) {
