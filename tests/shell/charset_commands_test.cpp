@@ -131,6 +131,22 @@ TEST_F(CharsetCommands, SavingPlainPresetWritesEveryLineExactly) {
   EXPECT_EQ(NamesIn(workFolder()), std::vector<std::wstring>{L"plain.charset"});
 }
 
+TEST_F(CharsetCommands, SavingInAnotherFolderLeavesTheCurrentDirectoryForTheNextDialog) {
+  const std::filesystem::path other = workFolder() / L"other";
+  std::filesystem::create_directory(other);
+  SaveAs(other / L"elsewhere");
+  EXPECT_EQ(ReadBytes(other / L"elsewhere.charset"), PlainPresetFile());
+  // Windows moves the current directory to the chosen folder unless the dialog is told not to; Wine
+  // keeps it either way, so only Windows tells the two apart here.
+  EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), workFolder()));
+
+  ModalAnswerer answerer({Answer::Press(IDCANCEL)});
+  ChooseCommand(kOpenCommand);
+  ASSERT_TRUE(answerer.AllAnswered()) << answerer.Describe();
+  EXPECT_TRUE(SameFolder(answerer.seen()[0].folder, workFolder()))
+      << "dialog opened in " << std::string(answerer.seen()[0].folder.begin(), answerer.seen()[0].folder.end());
+}
+
 TEST_F(CharsetCommands, SavedTableComesBackWhole) {
   SaveAs(workFolder() / L"round.charset");
   for (int code = 0; code < kTableSize; ++code) app::SetTableEntry(app(), code, "x");

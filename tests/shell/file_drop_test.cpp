@@ -132,6 +132,43 @@ TEST_F(FileDrop, TheWindowIsRegisteredAsADropTarget) {
             DRAGDROP_E_ALREADYREGISTERED);
 }
 
+// Accepts nothing; only stands in for another target registered on the same window.
+class IdleTarget final : public IDropTarget {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDropTarget)) {
+      *object = static_cast<IDropTarget*>(this);
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }  // lives on the test's stack
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override {
+    *effect = DROPEFFECT_NONE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override {
+    *effect = DROPEFFECT_NONE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE Drop(IDataObject*, DWORD, POINTL, DWORD* effect) override {
+    *effect = DROPEFFECT_NONE;
+    return S_OK;
+  }
+};
+
+TEST_F(FileDrop, RevokingFreesTheWindowForAnotherTarget) {
+  app::RevokeFileDrop(app());
+  EXPECT_EQ(app().dropTarget, nullptr);
+  IdleTarget other;
+  EXPECT_EQ(RegisterDragDrop(app().window, &other), S_OK);
+  EXPECT_EQ(RevokeDragDrop(app().window), S_OK);
+  app::RevokeFileDrop(app());  // a second revoke, as shut-down will make, does nothing
+}
+
 TEST_F(FileDrop, OneDroppedFileIsLoaded) {
   DraggedFiles files({MakeFile(L"one.txt", "dropped text").wstring()});
   const std::array<DWORD, 3> effects =
