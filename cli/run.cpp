@@ -74,6 +74,17 @@ std::optional<Failure> CheckOutputs(const Settings& settings) {
       }
     }
   }
+  // A converted text written over a table it was converted with loses that table. Saving the table
+  // itself over its own file is left to the user: that is how a table is edited in place.
+  for (const PlannedOutput& output : outputs) {
+    if (output.role == "--save-table") continue;
+    for (const TableStep& step : settings.tableSteps) {
+      if (ReadsCharsetFile(step) && SameFile(output.name, step.path)) {
+        return Failure{kExitUsage,
+                       Message(output.role, " would overwrite the charset file ", Quoted(step.path))};
+      }
+    }
+  }
   if (settings.outputDirectory && !std::filesystem::is_directory(*settings.outputDirectory)) {
     return Failure{kExitInputOutput, Message("output folder ", Quoted(*settings.outputDirectory),
                                              " does not exist or is no folder")};

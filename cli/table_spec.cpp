@@ -65,18 +65,27 @@ bool ApplyCharsetFile(const TableStep& step, SubstitutionTable& table, Failure& 
   return true;
 }
 
-bool ApplyStep(const TableStep& step, bool utf8, SubstitutionTable& table, Failure& failure) {
+const TableKeyword* FindKeyword(const TableStep& step) {
   for (const TableKeyword& keyword : kKeywords) {
-    if (step.spec == keyword.name) {
-      keyword.fill(table);
-      return true;
-    }
+    if (step.spec == keyword.name) return &keyword;
   }
-  if (step.spec.rfind(kPatternPrefix, 0) == 0) return ApplyPattern(step, utf8, table, failure);
+  return nullptr;
+}
+
+bool IsPattern(const TableStep& step) { return step.spec.rfind(kPatternPrefix, 0) == 0; }
+
+bool ApplyStep(const TableStep& step, bool utf8, SubstitutionTable& table, Failure& failure) {
+  if (const TableKeyword* keyword = FindKeyword(step)) {
+    keyword->fill(table);
+    return true;
+  }
+  if (IsPattern(step)) return ApplyPattern(step, utf8, table, failure);
   return ApplyCharsetFile(step, table, failure);
 }
 
 }  // namespace
+
+bool ReadsCharsetFile(const TableStep& step) { return FindKeyword(step) == nullptr && !IsPattern(step); }
 
 std::optional<SubstitutionTable> BuildTable(const std::vector<TableStep>& steps, bool utf8,
                                             Failure& failure) {

@@ -15,4 +15,7 @@ namespace tarvisk::cli {
 std::optional<SubstitutionTable> BuildTable(const std::vector<TableStep>& steps, bool utf8,
                                             Failure& failure);
 
+// True when the step is read from a .charset file rather than being a table name or a pattern.
+bool ReadsCharsetFile(const TableStep& step);
+
 }  // namespace tarvisk::cli

@@ -260,6 +260,37 @@ TEST_F(CliTest, SaveTableWritesTheNameAsGivenAndReplacesAnOldFile) {
   EXPECT_EQ(WorkNames(), std::vector<std::string>{"old"});
 }
 
+TEST_F(CliTest, ResultNeverReplacesATableItWasConvertedWith) {
+  const std::string table = "065=x\r\n";
+  WriteFile(Work("t.charset"), table);
+  WriteFile(Work("in.txt"), "A");
+  fs::create_directories(Work("sub"));
+  WriteFile(Work("sub/t.charset"), table);
+  const std::vector<std::vector<std::string>> refused = {
+      {"--table", "t.charset", "-o", "t.charset", "in.txt"},
+      {"--table", "./t.charset", "-o", "t.charset"},
+      {"--table", "sub/t.charset", "--out-dir", "sub", "t.charset"},
+  };
+  for (const auto& arguments : refused) {
+    const RunResult result = Run(arguments, "A");
+    EXPECT_EQ(result.exitCode, 2) << arguments[1] << ": " << result.err;
+    EXPECT_NE(result.err.find("would overwrite the charset file"), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(ReadFile(Work("t.charset")), table);
+  EXPECT_EQ(ReadFile(Work("sub/t.charset")), table);
+
+  // A keyword names no file, and a table may be saved over its own file: that edits it in place.
+  WriteFile(Work("plain"), "not a table");
+  EXPECT_EQ(Run({"--table", "plain", "-o", "plain", "in.txt"}).exitCode, 0);
+  EXPECT_EQ(ReadFile(Work("plain")), "A");
+  const RunResult saved = Run({"--table", "t.charset", "--save-table", "t.charset", "in.txt"});
+  EXPECT_EQ(saved.exitCode, 0) << saved.err;
+  EXPECT_EQ(saved.out, "x");
+  const std::string savedTable = ReadFile(Work("t.charset"));
+  EXPECT_NE(savedTable.find("\r\n065=x\r\n066=B\r\n"), std::string::npos);
+  EXPECT_EQ(savedTable.rfind("000={0}\r\n", 0), 0u);
+}
+
 // --- UTF-8 -------------------------------------------------------------------------------------
 
 TEST_F(CliTest, Utf8OutputAndPattern) {
