@@ -47,8 +47,9 @@ void OnScrollMessage(App& app, LPARAM lParam) {
 // program; keep it and give it back.
 LRESULT OnActivate(App& app, HWND window, WPARAM wParam, LPARAM lParam) {
   if (LOWORD(wParam) == WA_INACTIVE) {
+    // With no control focused there is nothing to give back: an older control must not return.
     const HWND focus = GetFocus();
-    if (focus && GetParent(focus) == window) app.focusBeforeDeactivation = focus;
+    app.focusBeforeDeactivation = focus && GetParent(focus) == window ? focus : nullptr;
     return DefWindowProcW(window, WM_ACTIVATE, wParam, lParam);
   }
   const HWND remembered = app.focusBeforeDeactivation;
@@ -111,11 +112,14 @@ bool RegisterMainWindowClass(HINSTANCE instance) {
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = MainWindowProc;
   windowClass.hInstance = instance;
+  // Shared icons: a second start in the same process finds the class registered, and its own copies
+  // would never be freed.
   windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResourceId), IMAGE_ICON,
-                                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+                                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                                                    LR_SHARED));
   windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResourceId), IMAGE_ICON,
                                                       GetSystemMetrics(SM_CXSMICON),
-                                                      GetSystemMetrics(SM_CYSMICON), 0));
+                                                      GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
   windowClass.lpszClassName = kWindowClassName;

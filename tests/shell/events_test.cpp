@@ -296,6 +296,18 @@ TEST_F(Events, TheFocusedControlGetsTheFocusBackWhenTheWindowIsActivatedAgain) {
   EXPECT_EQ(app::FocusedControlNumber(app()), 10);
 }
 
+TEST_F(Events, AWindowLeftWithNoControlFocusedGivesNoOlderControlTheFocusBack) {
+  Focus(Cell(10));
+  SendMessageW(app().window, WM_ACTIVATE, WA_INACTIVE, 0);
+  SendMessageW(app().window, WM_ACTIVATE, WA_ACTIVE, 0);
+  ASSERT_EQ(app::FocusedControlNumber(app()), 10);
+  SetFocus(app().window);
+  SendMessageW(app().window, WM_ACTIVATE, WA_INACTIVE, 0);
+  SendMessageW(app().window, WM_ACTIVATE, WA_ACTIVE, 0);
+  Pump();
+  EXPECT_EQ(app::FocusedControlNumber(app()), app::kNoControl);
+}
+
 // ---- Tab and Shift+Tab
 
 struct TabCase {
