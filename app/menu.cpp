@@ -86,14 +86,18 @@ bool AppendEntry(HMENU menu, const MenuEntry& entry) {
   }
   if (entry.kind == MenuEntryKind::SubMenu) {
     const HMENU subMenu = CreatePopupMenu();
-    if (!subMenu || !AppendEntries(subMenu, entry.subMenu)) return false;
+    if (!subMenu) return false;
     item.fMask |= MIIM_SUBMENU;
     item.hSubMenu = subMenu;
   } else if (entry.command >= 0) {
     item.fMask |= MIIM_ID;
     item.wID = static_cast<UINT>(entry.command);
   }
-  return InsertMenuItemW(menu, static_cast<UINT>(GetMenuItemCount(menu)), TRUE, &item) != 0;
+  const bool inserted = InsertMenuItemW(menu, static_cast<UINT>(GetMenuItemCount(menu)), TRUE, &item) != 0;
+  // A sub-menu belongs to its parent only once inserted; one left over would never be freed.
+  if (!inserted && item.hSubMenu) DestroyMenu(item.hSubMenu);
+  if (!inserted || !item.hSubMenu) return inserted;
+  return AppendEntries(item.hSubMenu, entry.subMenu);
 }
 
 bool AppendEntries(HMENU menu, std::span<const MenuEntry> entries) {
@@ -108,7 +112,8 @@ void AppendMenus(HMENU bar) {
     if (!popup) return;
     AppendEntries(popup, title.entries);
     const std::wstring text = ToWide(title.text);
-    AppendMenuW(bar, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), text.c_str());
+    if (!AppendMenuW(bar, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), text.c_str()))
+      DestroyMenu(popup);  // not the bar's, so not destroyed with it
   }
 }
 
