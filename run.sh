@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds tarvisk.exe and starts it under Wine:  ./run.sh [FILE]
 #
-# FILE (optional) is handed to the program as its argument: a text to convert, a .charset table.
+# FILE (optional) is handed to the program as its argument: a text it opens in its source pane.
 # With a DISPLAY the program opens there and runs until you close it. Without one, it starts in an
 # Xvfb of its own, a screenshot is saved to build/screenshots/run.png, and everything started here is
 # stopped again. The Wine prefix lives in build/win/wine/run (never ~/.wine).
