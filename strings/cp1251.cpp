@@ -90,6 +90,23 @@ std::optional<char32_t> NextCodePoint(std::string_view utf8, std::size_t& i) {
   return cp;
 }
 
+// How many bytes a sequence with this lead byte has, or 0 when it cannot lead one.
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// True when the bytes could still become a valid sequence once more bytes arrive.
+bool IsSequencePrefix(std::string_view bytes) {
+  for (std::size_t k = 1; k < bytes.size(); ++k) {
+    if ((static_cast<unsigned char>(bytes[k]) & 0xC0) != 0x80) return false;
+  }
+  return bytes.size() < SequenceLength(static_cast<unsigned char>(bytes[0]));
+}
+
 }  // namespace
 
 char32_t Cp1251ToCodePoint(unsigned char byte) noexcept {
@@ -123,6 +140,94 @@ std::optional<std::string> Utf8ToCp1251(std::string_view utf8) {
     out += static_cast<char>(*byte);
   }
   return out;
+}
+
+void Utf8ToCp1251Reader::Feed(std::string_view chunk, std::string& out) {
+  if (!pending_.empty()) {
+    // Complete the cut sequence with the first bytes of this chunk; a sequence is at most 4 bytes.
+    const std::size_t held = pending_.size();
+    std::string joined = pending_ + std::string(chunk.substr(0, 3));
+    const std::size_t used = DecodeSome(joined, out, false);
+    pending_.clear();
+    if (used < held) {
+      pending_ = joined.substr(used);  // the chunk was too short to complete it
+      return;
+    }
+    chunk.remove_prefix(std::min(chunk.size(), used - held));
+  }
+  const std::size_t used = DecodeSome(chunk, out, false);
+  pending_.assign(chunk.substr(used));
+}
+
+void Utf8ToCp1251Reader::Finish(std::string& out) {
+  DecodeSome(pending_, out, true);
+  pending_.clear();
+}
+
+void Utf8ToCp1251Reader::CountUnmappable(char32_t codePoint) {
+  ++losses_.unmappable;
+  auto& examples = losses_.unmappableExamples;
+  if (examples.size() < Utf8ReadingLosses::kLossExamples &&
+      std::find(examples.begin(), examples.end(), codePoint) == examples.end()) {
+    examples.push_back(codePoint);
+  }
+}
+
+// Decodes whole sequences; returns how many bytes were used, stopping before a sequence cut short by
+// the end unless `atEnd`.
+std::size_t Utf8ToCp1251Reader::DecodeSome(std::string_view utf8, std::string& out, bool atEnd) {
+  out.reserve(out.size() + utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80) {
+      out += static_cast<char>(lead);
+      ++i;
+      continue;
+    }
+    const std::size_t length = SequenceLength(lead);
+    if (!atEnd && length > utf8.size() - i && IsSequencePrefix(utf8.substr(i))) break;
+    std::size_t next = i;
+    const std::optional<char32_t> cp = NextCodePoint(utf8, next);
+    if (!cp) {
+      out += static_cast<char>(lead);
+      ++losses_.invalid;
+      ++i;
+      continue;
+    }
+    i = next;
+    if (const std::optional<unsigned char> byte = CodePointToCp1251(*cp)) {
+      out += static_cast<char>(*byte);
+    } else {
+      out += '?';
+      CountUnmappable(*cp);
+    }
+  }
+  return i;
+}
+
+std::string Utf8ToCp1251Lossy(std::string_view utf8, Utf8ReadingLosses* losses) {
+  Utf8ToCp1251Reader reader;
+  std::string out;
+  reader.Feed(utf8, out);
+  reader.Finish(out);
+  if (losses) *losses = reader.Losses();
+  return out;
+}
+
+bool IsUtf8WithNonAscii(std::string_view bytes, bool mayBeCut) {
+  bool nonAscii = false;
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t next = i;
+    if (!NextCodePoint(bytes, next)) return mayBeCut && IsSequencePrefix(bytes.substr(i)) && nonAscii;
+    nonAscii = true;
+    i = next;
+  }
+  return nonAscii;
 }
 
 }  // namespace tarvisk

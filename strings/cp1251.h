@@ -2,9 +2,12 @@
 // with the platform's own MultiByteToWideChar(1251); this table must agree with it byte for byte.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvisk {
 
@@ -20,5 +23,39 @@ std::string Cp1251ToUtf8(std::string_view bytes);
 // Converts UTF-8 to Windows-1251; fails (nothing) on malformed UTF-8 or an unmappable character, so a
 // caller can say so instead of silently writing '?'.
 std::optional<std::string> Utf8ToCp1251(std::string_view utf8);
+
+// What reading a UTF-8 text into Windows-1251 could not carry over, so the user can be told.
+struct Utf8ReadingLosses {
+  std::uint64_t unmappable = 0;  // characters Windows-1251 has no code for, each written as '?'
+  std::uint64_t invalid = 0;     // bytes that start no valid UTF-8 sequence, kept as they are
+  std::vector<char32_t> unmappableExamples;  // the first distinct ones, at most kLossExamples
+  static constexpr std::size_t kLossExamples = 8;
+  bool Any() const { return unmappable != 0 || invalid != 0; }
+};
+
+// Reads UTF-8 into Windows-1251 chunk by chunk, losing nothing in silence: a character the code page
+// lacks becomes '?' and is counted; a byte that is not part of a valid sequence is kept as it is (as a
+// Windows-1251 byte) and counted. A sequence cut by the end of a chunk is completed by the next one.
+class Utf8ToCp1251Reader {
+ public:
+  void Feed(std::string_view chunk, std::string& out);
+  // Ends the input: a sequence still cut short is kept byte by byte and counted as invalid.
+  void Finish(std::string& out);
+  const Utf8ReadingLosses& Losses() const { return losses_; }
+
+ private:
+  std::size_t DecodeSome(std::string_view utf8, std::string& out, bool atEnd);
+  void CountUnmappable(char32_t codePoint);
+  std::string pending_;
+  Utf8ReadingLosses losses_;
+};
+
+// The whole text at once, as Utf8ToCp1251Reader reads it.
+std::string Utf8ToCp1251Lossy(std::string_view utf8, Utf8ReadingLosses* losses = nullptr);
+
+// True when the bytes are valid UTF-8 and hold at least one non-ASCII character, the sign that a
+// text is UTF-8 rather than a single-byte code page. With `mayBeCut`, a sequence cut short by the end
+// (a sample taken from the middle of a file) is allowed.
+bool IsUtf8WithNonAscii(std::string_view bytes, bool mayBeCut = false);
 
 }  // namespace tarvisk

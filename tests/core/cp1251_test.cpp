@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tarvisk {
 namespace {
@@ -69,6 +72,72 @@ TEST(Cp1251, Utf8FailsOnBadOrUnmappableInput) {
   for (const char* text : bad) {
     EXPECT_FALSE(Utf8ToCp1251(text).has_value()) << text;
   }
+}
+
+TEST(Cp1251, Utf8ReadingCountsWhatItCannotCarry) {
+  struct Case {
+    const char* utf8;
+    std::string cp1251;
+    std::uint64_t unmappable;
+    std::uint64_t invalid;
+  };
+  const Case cases[] = {
+      {"\xD0\x9F\xD1\x80\xD0\xB8", "\xCF\xF0\xE8", 0, 0},
+      {"a\xE2\x82\xAC" "b", "a\x88" "b", 0, 0},
+      {"\xE4\xB8\x80\xF0\x9F\x98\x80\xE4\xB8\x80", "???", 3, 0},  // CJK, emoji, the CJK again
+      {"\x80" "x", "\x80" "x", 0, 1},                                  // lone continuation byte kept
+      {"\xD0" "A", "\xD0" "A", 0, 1},                            // continuation missing
+      {"\xC0\x80", "\xC0\x80", 0, 2},                               // overlong: both bytes kept
+      {"\xED\xA0\x80", "\xED\xA0\x80", 0, 3},                       // surrogate
+      {"end\xE2\x82", "end\xE2\x82", 0, 2},                         // cut short by the end
+      {"", "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    Utf8ReadingLosses losses;
+    EXPECT_EQ(Utf8ToCp1251Lossy(c.utf8, &losses), c.cp1251) << c.utf8;
+    EXPECT_EQ(losses.unmappable, c.unmappable) << c.utf8;
+    EXPECT_EQ(losses.invalid, c.invalid) << c.utf8;
+  }
+  Utf8ReadingLosses losses;
+  Utf8ToCp1251Lossy("\xE4\xB8\x80\xF0\x9F\x98\x80\xE4\xB8\x80", &losses);
+  EXPECT_EQ(losses.unmappableExamples, (std::vector<char32_t>{0x4E00, 0x1F600}));
+}
+
+TEST(Cp1251, Utf8ReadingIsTheSameWhereverTheChunksAreCut) {
+  const std::string text =
+      "\xD0\x9F\xE2\x82\xAC\xF0\x9F\x98\x80z\x80\xE2\x82\xD1\x8F\xE4\xB8\x80\xC3";
+  Utf8ReadingLosses whole;
+  const std::string expected = Utf8ToCp1251Lossy(text, &whole);
+  for (std::size_t first = 0; first <= text.size(); ++first) {
+    for (std::size_t second = first; second <= text.size(); ++second) {
+      Utf8ToCp1251Reader reader;
+      std::string out;
+      reader.Feed(std::string_view(text).substr(0, first), out);
+      reader.Feed(std::string_view(text).substr(first, second - first), out);
+      reader.Feed(std::string_view(text).substr(second), out);
+      reader.Finish(out);
+      ASSERT_EQ(out, expected) << "cut at " << first << " and " << second;
+      EXPECT_EQ(reader.Losses().unmappable, whole.unmappable);
+      EXPECT_EQ(reader.Losses().invalid, whole.invalid);
+    }
+  }
+}
+
+TEST(Cp1251, RecognisesUtf8Text) {
+  struct Case {
+    const char* bytes;
+    bool mayBeCut;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"\xD0\x9F\xD1\x80\xD0\xB8", false, true},
+      {"plain ASCII", false, false},                       // nothing to tell it from Windows-1251
+      {"\xCF\xF0\xE8\xE2\xE5\xF2", false, false},          // Windows-1251 Russian
+      {"\xD0\x9F\xD1", false, false},                      // cut short
+      {"\xD0\x9F\xD1", true, true},                        // cut short, allowed
+      {"\xD1\x80\xFF", true, false},                       // a byte that is never UTF-8
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsUtf8WithNonAscii(c.bytes, c.mayBeCut), c.utf8) << c.bytes;
 }
 
 }  // namespace
