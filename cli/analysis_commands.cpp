@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "cli/file_io.h"
+#include "cli/output_file.h"
 #include "cli/platform_io.h"
 #include "detect/learn.h"
 #include "detect/rank.h"
@@ -41,6 +41,9 @@ std::string Quoted(const path& name) {
 }
 
 std::string ErrnoReason() { return std::strerror(errno); }
+
+// The system's reason where it gave one (a stream need not set errno), else `fallback`.
+std::string ReasonOr(const char* fallback) { return errno != 0 ? ErrnoReason() : std::string(fallback); }
 
 SubstitutionTable PlainTable() {
   SubstitutionTable table;
@@ -81,7 +84,7 @@ std::optional<Failure> LoadCandidates(const path& directory, Candidates& candida
   candidates.files.emplace_back();
   for (const path& file : files) {
     std::string bytes;
-    if (const auto reason = ReadWholeFile(file, bytes)) {
+    if (const auto reason = ReadWholeFile(file, bytes, kCharsetFileLimit)) {
       return Failure{kExitInputOutput, "cannot read the table " + Quoted(file) + ": " + *reason};
     }
     SubstitutionTable table = PlainTable();
@@ -100,14 +103,21 @@ struct InputSample {
   std::size_t head = 0;  // how many bytes at its start are the input's own start, for previews
 };
 
-// Standard input cannot be sought in: it is read to its end, keeping only a spread sample of it.
-std::optional<Failure> SampleStandardInput(InputSample& sample) {
-  std::FILE* in = BinaryStandardInput();
+std::string InputName(const path& input) { return IsStandardInput(input) ? "standard input" : Quoted(input); }
+
+// Standard input, a pipe or a device cannot be sought in: it is read to its end, keeping only a
+// spread sample of it.
+std::optional<Failure> SampleStream(const path& input, InputSample& sample) {
+  std::FILE* in = IsStandardInput(input) ? BinaryStandardInput() : OpenForReading(input);
+  if (in == nullptr) return Failure{kExitInputOutput, "cannot open " + InputName(input) + ": " + ErrnoReason()};
   StreamSampler sampler;
   std::array<char, 64 * 1024> buffer;
   std::size_t count = 0;
   while ((count = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) sampler.Feed({buffer.data(), count});
-  if (std::ferror(in) != 0) return Failure{kExitInputOutput, "cannot read standard input: " + ErrnoReason()};
+  const bool failed = std::ferror(in) != 0;
+  const std::string reason = ErrnoReason();
+  if (!IsStandardInput(input)) std::fclose(in);
+  if (failed) return Failure{kExitInputOutput, "cannot read " + InputName(input) + ": " + reason};
   sample.text = sampler.Sample();
   sample.head = sampler.HeadLength();
   return std::nullopt;
@@ -117,8 +127,10 @@ std::optional<Failure> SampleStandardInput(InputSample& sample) {
 std::optional<Failure> SampleFile(const path& input, InputSample& sample) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(input, error);
+  if (error) return Failure{kExitInputOutput, "cannot open " + Quoted(input) + ": " + error.message()};
+  errno = 0;
   std::ifstream in(input, std::ios::binary);
-  if (error || !in) return Failure{kExitInputOutput, "cannot open " + Quoted(input) + ": " + ErrnoReason()};
+  if (!in) return Failure{kExitInputOutput, "cannot open " + Quoted(input) + ": " + ReasonOr("it cannot be read")};
   const std::vector<ByteRange> ranges = SampleRanges(size);
   for (const ByteRange& range : ranges) {
     if (!sample.text.empty()) sample.text += '\n';
@@ -126,14 +138,31 @@ std::optional<Failure> SampleFile(const path& input, InputSample& sample) {
     sample.text.resize(start + range.length);
     in.seekg(static_cast<std::streamoff>(range.offset));
     in.read(sample.text.data() + start, static_cast<std::streamsize>(range.length));
-    if (!in) return Failure{kExitInputOutput, "cannot read " + Quoted(input) + ": " + ErrnoReason()};
+    if (!in) return Failure{kExitInputOutput, "cannot read " + Quoted(input) + ": " + ReasonOr("the file ended early")};
   }
   sample.head = ranges.front().length;
   return std::nullopt;
 }
 
 std::optional<Failure> SampleInput(const path& input, InputSample& sample) {
-  return IsStandardInput(input) ? SampleStandardInput(sample) : SampleFile(input, sample);
+  return IsStreamInput(input) ? SampleStream(input, sample) : SampleFile(input, sample);
+}
+
+// For --table best: an input that cannot be read twice is judged on its first kStreamHeadLimit bytes,
+// and `unjudged` then says so.
+std::optional<Failure> SampleHeadOrFile(const path& input, HeldStreams& held, InputSample& sample,
+                                        std::string& unjudged) {
+  if (!IsStreamInput(input)) return SampleFile(input, sample);
+  if (const auto reason = held.Hold(input, kStreamHeadLimit)) {
+    return Failure{kExitInputOutput, "cannot read " + InputName(input) + ": " + *reason};
+  }
+  const HeldStream& stream = *held.Find(input);
+  sample.text = SampleOf(stream.head);
+  if (!stream.ended && unjudged.empty()) {
+    unjudged = "; judged on the first " + SizeText(kStreamHeadLimit) + " of " + InputName(input) +
+               ", the rest was not";
+  }
+  return std::nullopt;
 }
 
 // The decoded start of the input on one line: control bytes and runs of spaces as one space.
@@ -201,14 +230,10 @@ std::string ConflictMessage(const LearnConflict& conflict) {
 }
 
 std::optional<Failure> WriteTable(const SubstitutionTable& table, const path& name) {
-  const std::string bytes = WriteCharsetFile(table);
-  AtomicOutputFile file(name);
-  std::optional<std::string> reason = file.Open();
-  if (!reason && std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) != bytes.size()) {
-    reason = ErrnoReason();
+  if (const auto reason = WriteWholeOutput(name, WriteCharsetFile(table))) {
+    return Failure{kExitInputOutput, "cannot write " + (IsStandardInput(name) ? "standard output" : Quoted(name)) +
+                                         ": " + *reason};
   }
-  if (!reason) reason = file.Commit();
-  if (reason) return Failure{kExitInputOutput, "cannot write " + Quoted(name) + ": " + *reason};
   return std::nullopt;
 }
 
@@ -309,7 +334,7 @@ int RunLearn(const Settings& settings) {
   if (const auto failure = CheckLearnOutput(samples, *settings.outputFile)) return Report(*failure);
   std::string broken, correct;
   for (const auto& [name, bytes] : {std::pair{&samples.broken, &broken}, std::pair{&samples.correct, &correct}}) {
-    if (const auto reason = ReadWholeFile(*name, *bytes)) {
+    if (const auto reason = ReadWholeFile(*name, *bytes, kLearnFileLimit)) {
       return Report({kExitInputOutput, "cannot read " + Quoted(*name) + ": " + *reason});
     }
   }
@@ -325,57 +350,17 @@ int RunLearn(const Settings& settings) {
   return learned->conflicts.empty() ? kExitSuccess : kExitLearnConflicts;
 }
 
-SpooledStandardInput::~SpooledStandardInput() {
-  std::error_code ignored;
-  if (!path_.empty()) std::filesystem::remove(path_, ignored);
-}
-
-std::optional<Failure> SpooledStandardInput::Spool() {
-  std::error_code error;
-  const path folder = std::filesystem::temp_directory_path(error);
-  if (error) return Failure{kExitInputOutput, "no folder for temporary files: " + error.message()};
-  std::mt19937 generator{std::random_device{}()};
-  std::FILE* file = nullptr;
-  for (int attempt = 0; attempt < 16 && file == nullptr; ++attempt) {
-    path_ = folder / ("tarvisk-stdin-" + std::to_string(generator()) + ".tmp");
-    file = CreateNewFile(path_);
-  }
-  if (file == nullptr) {
-    const std::string reason = ErrnoReason();
-    path_.clear();
-    return Failure{kExitInputOutput, "cannot keep standard input in " + Quoted(folder) + ": " + reason};
-  }
-  std::FILE* in = BinaryStandardInput();
-  std::array<char, 64 * 1024> buffer;
-  std::size_t count = 0;
-  bool written = true;
-  while (written && (count = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
-    written = std::fwrite(buffer.data(), 1, count, file) == count;
-  }
-  const bool readFailed = std::ferror(in) != 0;
-  const std::string reason = ErrnoReason();
-  written = std::fclose(file) == 0 && written;
-  if (readFailed) return Failure{kExitInputOutput, "cannot read standard input: " + reason};
-  if (!written) return Failure{kExitInputOutput, "cannot keep standard input in " + Quoted(path_) + ": " + reason};
-  return std::nullopt;
-}
-
-std::optional<Failure> ResolveShippedTables(Settings& settings, SpooledStandardInput& spooled) {
+std::optional<Failure> ResolveShippedTables(Settings& settings, HeldStreams& held) {
   ResolveShippedNames(settings);
   if (!HasBestStep(settings)) return std::nullopt;
   Candidates candidates;
   if (const auto failure = LoadCandidates(ShippedCharsetsDirectory(settings), candidates)) return failure;
   if (settings.inputs.empty()) settings.inputs.push_back("-");
   InputSample sample;
-  for (path& input : settings.inputs) {
-    if (IsStandardInput(input)) {
-      if (spooled.Path().empty()) {
-        if (const auto failure = spooled.Spool()) return failure;
-      }
-      input = spooled.Path();
-    }
+  std::string unjudged;
+  for (const path& input : settings.inputs) {
     InputSample piece;
-    if (const auto failure = SampleInput(input, piece)) return failure;
+    if (const auto failure = SampleHeadOrFile(input, held, piece, unjudged)) return failure;
     if (!sample.text.empty()) sample.text += '\n';
     sample.text += piece.text;
   }
@@ -390,7 +375,7 @@ std::optional<Failure> ResolveShippedTables(Settings& settings, SpooledStandardI
     if (step.spec == kBestTableSpec) step = TableStep{DisplayName(file), file};
   }
   WriteErrorLine("tarvisk-cli: --table best: " + candidates.tables[best.index].name + " (score " +
-                 ScoreText(best.score) + ")");
+                 ScoreText(best.score) + ")" + unjudged);
   return std::nullopt;
 }
 

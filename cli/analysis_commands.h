@@ -8,9 +8,13 @@
 #include <string>
 
 #include "cli/failure.h"
+#include "cli/held_streams.h"
 #include "cli/options.h"
 
 namespace tarvisk::cli {
+
+// The most read from each of --learn's two texts.
+constexpr std::size_t kLearnFileLimit = 64u << 20;
 
 // --learn succeeded, but some bytes were read in several ways; the table was still written.
 constexpr int kExitLearnConflicts = 3;
@@ -36,28 +40,11 @@ int RunGuess(const Settings& settings);
 // --learn BROKEN CORRECT -o FILE. Returns the exit code.
 int RunLearn(const Settings& settings);
 
-// Standard input, copied to a temporary file so that --table best can read it twice (once to choose,
-// once to convert); the file is removed again when this object goes.
-class SpooledStandardInput {
- public:
-  SpooledStandardInput() = default;
-  ~SpooledStandardInput();
-  SpooledStandardInput(const SpooledStandardInput&) = delete;
-  SpooledStandardInput& operator=(const SpooledStandardInput&) = delete;
-
-  // Copies standard input; nothing on success, otherwise the failure.
-  std::optional<Failure> Spool();
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // Resolves the --table steps that stand for shipped tables: a bare name that is no file here but is a
 // table in the shipped folder ("koi8r-shown-as-cp1251", with or without ".charset") loads that table,
 // and "best" becomes the shipped table (or none) that reads best on the inputs, named on standard
-// error. For "best", standard input is first spooled into `spooled`, and the settings then read it
-// from there.
-std::optional<Failure> ResolveShippedTables(Settings& settings, SpooledStandardInput& spooled);
+// error. An input that can be read only once (standard input, a pipe) is judged on its start alone,
+// read ahead into `held`, from where the conversion takes it.
+std::optional<Failure> ResolveShippedTables(Settings& settings, HeldStreams& held);
 
 }  // namespace tarvisk::cli

@@ -112,7 +112,7 @@ void StreamConverter::Convert(std::string_view piece, bool finishing, std::strin
 
 // Reading, converting and writing run side by side on three threads, so that the copies to and from
 // the system overlap the conversion. At most a few slices are in flight, whatever the input's size.
-StreamError StreamConverter::Run(std::FILE* in, std::FILE* out) {
+StreamError StreamConverter::Run(std::FILE* in, std::FILE* out, std::string_view head) {
   SliceQueue readSlices(2);
   SliceQueue writeSlices(2);
   BufferPool inputBuffers;
@@ -122,13 +122,19 @@ StreamError StreamConverter::Run(std::FILE* in, std::FILE* out) {
   std::atomic<bool> writeFailed = false;
 
   std::thread reader([&] {
-    for (;;) {
+    bool stopped = false;
+    for (std::size_t at = 0; !stopped && at < head.size(); at += sliceSize_) {
+      std::string slice = inputBuffers.Take();
+      slice.assign(head.substr(at, sliceSize_));
+      stopped = !readSlices.Push(slice);
+    }
+    while (!stopped) {
       std::string slice = inputBuffers.Take();
       slice.resize(sliceSize_);
       const std::size_t count = std::fread(slice.data(), 1, sliceSize_, in);
       if (count == 0) break;
       slice.resize(count);
-      if (!readSlices.Push(slice)) break;
+      stopped = !readSlices.Push(slice);
     }
     if (std::ferror(in)) readError = errno != 0 ? errno : EIO;
     readSlices.Close();

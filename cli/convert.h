@@ -36,13 +36,14 @@ ConversionPlan MakePlan(const Settings& settings, SubstitutionTable table);
 // Why a conversion stopped.
 enum class StreamError { None, Read, Write };
 
-// Reads `in` to its end and writes the converted bytes to `out`. The output of one input slice stays
+// Reads `in` to its end, after `head` (its start, read ahead elsewhere), and writes the converted bytes
+// to `out`. The output of one input slice stays
 // near a megabyte however long the table's entries are, and buffers are reused between slices. On
 // failure errno holds the system's reason.
 class StreamConverter {
  public:
   explicit StreamConverter(const ConversionPlan& plan);
-  StreamError Run(std::FILE* in, std::FILE* out);
+  StreamError Run(std::FILE* in, std::FILE* out, std::string_view head = {});
 
  private:
   // Passes `piece` through every stage; the last stage's output goes to `result`.

@@ -1,39 +1,23 @@
-// Reading inputs and writing results so that a failure never passes off a partial file as done.
+// Reading whole input files, with a bound, so that an endless or huge one (a device, a wrong name)
+// is refused instead of filling the memory.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace tarvisk::cli {
 
-// The whole file into `bytes`; on failure the system's reason.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
+// The most read from a .charset file: a table is 256 short lines, so this is generous.
+constexpr std::size_t kCharsetFileLimit = 4u << 20;
 
-// A result file written under a temporary name in the target's own folder and renamed over the
-// target by Commit. Until then the target is untouched; destroying an uncommitted file removes the
-// temporary one.
-class AtomicOutputFile {
- public:
-  explicit AtomicOutputFile(std::filesystem::path target);
-  ~AtomicOutputFile();
-  AtomicOutputFile(const AtomicOutputFile&) = delete;
-  AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
+// The whole file into `bytes`; on failure the system's reason, or a note that the file holds more
+// than `limit` bytes (then nothing more than that has been read).
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string& bytes,
+                                         std::size_t limit);
 
-  // Creates the temporary file; the system's reason on failure.
-  std::optional<std::string> Open();
-  std::FILE* Stream() const { return file_; }
-  // Flushes, closes and renames into place; the system's reason on failure (the target is then
-  // unchanged and the temporary file gone).
-  std::optional<std::string> Commit();
-
- private:
-  void Discard();
-
-  std::filesystem::path target_;
-  std::filesystem::path temporary_;
-  std::FILE* file_ = nullptr;
-};
+// A byte count for messages: "4 MiB", "64 KiB", "100 bytes".
+std::string SizeText(std::size_t bytes);
 
 }  // namespace tarvisk::cli

@@ -3,8 +3,11 @@
 // one step. The POSIX and Windows forms live in platform_io_posix.cpp and platform_io_windows.cpp.
 #pragma once
 
+#include <compare>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +35,26 @@ std::FILE* OpenForReading(const std::filesystem::path& path);
 
 // A new file created for binary writing, failing (nullptr, errno set) when the name already exists.
 std::FILE* CreateNewFile(const std::filesystem::path& path);
+
+// An existing file, device or pipe opened for binary writing, neither created nor replaced; `empty`
+// truncates a file first. nullptr with errno set on failure.
+std::FILE* OpenExistingForWriting(const std::filesystem::path& path, bool empty);
+
+// False (errno set) when the system would refuse this user's writing to the existing `path`.
+bool MayWrite(const std::filesystem::path& path);
+
+// Gives an open new file the permission bits and, where the system allows, the owner of the existing
+// `original`, so that replacing a file does not change who may read it.
+void CopyOwnerAndPermissions(std::FILE* file, const std::filesystem::path& original);
+
+// Which file a name leads to, so that two names of one file are recognised in one comparison.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t node = 0;
+  auto operator<=>(const FileIdentity&) const = default;
+};
+// Nothing when the name leads to no file.
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);
 
 // Pushes a written file's data to the disk before it is renamed into place. False on failure.
 bool FlushToDisk(std::FILE* file);

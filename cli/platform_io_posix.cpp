@@ -1,5 +1,7 @@
 // The converter on POSIX systems: arguments and file names are plain bytes.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,6 +9,7 @@
 #include <cstring>
 
 #include "cli/platform_io.h"
+#include "cli/temporary_files.h"
 
 namespace tarvisk::cli {
 
@@ -28,8 +31,62 @@ std::FILE* CreateNewFile(const std::filesystem::path& path) {
   return file;
 }
 
+std::FILE* OpenExistingForWriting(const std::filesystem::path& path, bool empty) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (empty ? O_TRUNC : 0));
+  if (descriptor < 0) return nullptr;
+  std::FILE* file = ::fdopen(descriptor, "wb");
+  if (file == nullptr) ::close(descriptor);
+  return file;
+}
+
+bool MayWrite(const std::filesystem::path& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+// The owner first: changing it clears set-user-ID bits, which the mode then restores. A user who may
+// not give the file away keeps it, with the old group where that is allowed.
+void CopyOwnerAndPermissions(std::FILE* file, const std::filesystem::path& original) {
+  struct stat old {};
+  if (::stat(original.c_str(), &old) != 0) return;
+  const int descriptor = ::fileno(file);
+  // Best effort: a file that cannot keep its owner is still written, as the user's own.
+  const bool owned = ::fchown(descriptor, old.st_uid, old.st_gid) == 0 ||
+                     ::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid) == 0;
+  const bool moded = ::fchmod(descriptor, old.st_mode & 07777) == 0;
+  static_cast<void>(owned && moded);
+}
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
 bool FlushToDisk(std::FILE* file) {
   return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+}
+
+namespace {
+
+void RemoveName(const char* name) { ::unlink(name); }
+
+// Only async-signal-safe calls: unlink, then the signal's own default action (the exit status says
+// that the run was interrupted).
+void RemoveTemporaryFilesAndStop(int signal) {
+  ForEachTemporaryFile(RemoveName);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+}  // namespace
+
+void RemoveTemporaryFilesOnInterrupt() {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction old {};
+    if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporaryFilesAndStop;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+  }
 }
 
 std::string MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -56,5 +113,6 @@ void WriteErrorLine(std::string_view utf8) {
 int main(int argc, char** argv) {
   std::vector<tarvisk::cli::Argument> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back({argv[i], std::filesystem::path(argv[i])});
+  tarvisk::cli::RemoveTemporaryFilesOnInterrupt();
   return tarvisk::cli::RunConverter(arguments);
 }

@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "cli/platform_io.h"
+#include "cli/temporary_files.h"
 
 namespace tarvisk::cli {
 
@@ -76,13 +77,51 @@ std::FILE* CreateNewFile(const std::filesystem::path& path) {
   return file;
 }
 
+std::FILE* OpenExistingForWriting(const std::filesystem::path& path, bool empty) {
+  const int descriptor = _wopen(path.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT | (empty ? _O_TRUNC : 0));
+  if (descriptor < 0) return nullptr;
+  std::FILE* file = _fdopen(descriptor, "wb");
+  if (file == nullptr) _close(descriptor);
+  return file;
+}
+
+bool MayWrite(const std::filesystem::path& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0) return true;
+  errno = EACCES;
+  return false;
+}
+
+// Nothing to do here: MoveIntoPlace replaces an existing file with ReplaceFileW, which keeps the old
+// file's attributes and security settings.
+void CopyOwnerAndPermissions(std::FILE*, const std::filesystem::path&) {}
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
+  const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = GetFileInformationByHandle(file, &info) != 0;
+  CloseHandle(file);
+  if (!known) return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber,
+                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+// A console interrupt ends the process while its files are open, and Windows removes no open file;
+// the temporary files are removed on every other way out.
+void RemoveTemporaryFilesOnInterrupt() {}
+
 bool FlushToDisk(std::FILE* file) {
   if (std::fflush(file) != 0) return false;
   const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
   return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
 }
 
+// ReplaceFileW keeps an existing file's attributes and security settings; a new name is a plain move.
 std::string MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+    return {};
   if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return {};
   return SystemMessage(GetLastError());

@@ -3,14 +3,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <set>
+#include <exception>
+#include <map>
+#include <new>
 #include <system_error>
 
 #include "cli/analysis_commands.h"
 #include "cli/convert.h"
 #include "cli/failure.h"
-#include "cli/file_io.h"
+#include "cli/held_streams.h"
 #include "cli/options.h"
+#include "cli/output_file.h"
 #include "cli/platform_io.h"
 #include "cli/table_spec.h"
 #include "table/charset_file.h"
@@ -34,14 +37,9 @@ path ResultInDirectory(const path& directory, const path& input) {
   return directory / input.filename();
 }
 
-bool SameFile(const path& a, const path& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
-}
-
 // Every file the run would write, with what it is, for the checks below.
 struct PlannedOutput {
-  path name;
+  path name;  // "-": standard output
   std::string role;
 };
 
@@ -54,34 +52,61 @@ std::vector<PlannedOutput> PlannedOutputs(const Settings& settings) {
       outputs.push_back({ResultInDirectory(*settings.outputDirectory, input), "--out-dir"});
     }
   }
+  if (!settings.outputFile && !settings.outputDirectory) outputs.push_back({"-", "the result"});
   return outputs;
 }
 
-// A result that would replace an input, or two results on one name, lose data: refuse the run.
-std::optional<Failure> CheckOutputs(const Settings& settings) {
-  const std::vector<PlannedOutput> outputs = PlannedOutputs(settings);
-  for (std::size_t i = 0; i < outputs.size(); ++i) {
-    for (const path& input : settings.inputs) {
-      if (!IsStandardInput(input) && SameFile(outputs[i].name, input)) {
-        return Failure{kExitUsage, Message(outputs[i].role, " would overwrite the input ", Quoted(input))};
-      }
-    }
-    for (std::size_t j = 0; j < i; ++j) {
-      const bool sameName = outputs[i].name.lexically_normal() == outputs[j].name.lexically_normal();
-      if (sameName || SameFile(outputs[i].name, outputs[j].name)) {
-        return Failure{kExitUsage, Message(outputs[j].role, " and ", outputs[i].role, " would both write ",
-                                           Quoted(outputs[i].name))};
-      }
-    }
+std::string Target(const path& name) { return IsStandardInput(name) ? "standard output" : Quoted(name); }
+
+// The files a run reads, by identity, so that each planned output is checked in one look-up: a
+// thousand inputs cost a thousand look-ups, not a million comparisons.
+struct ReadFiles {
+  std::map<FileIdentity, path> inputs;
+  std::map<FileIdentity, path> charsetFiles;
+};
+
+ReadFiles FilesRead(const Settings& settings) {
+  ReadFiles files;
+  for (const path& input : settings.inputs) {
+    if (IsStandardInput(input)) continue;
+    if (const auto identity = IdentityOf(input)) files.inputs.emplace(*identity, input);
   }
-  // A converted text written over a table it was converted with loses that table. Saving the table
-  // itself over its own file is left to the user: that is how a table is edited in place.
+  for (const TableStep& step : settings.tableSteps) {
+    if (!ReadsCharsetFile(step)) continue;
+    if (const auto identity = IdentityOf(step.path)) files.charsetFiles.emplace(*identity, step.path);
+  }
+  return files;
+}
+
+// A result that would replace an input, or two results on one name, lose data: refuse the run. A
+// converted text written over a table it was converted with loses that table; saving the table itself
+// over its own file is left to the user: that is how a table is edited in place.
+std::optional<Failure> CheckOutputs(const Settings& settings) {
+  const ReadFiles read = FilesRead(settings);
+  std::map<path, const PlannedOutput*> names;
+  std::map<FileIdentity, const PlannedOutput*> files;
+  const std::vector<PlannedOutput> outputs = PlannedOutputs(settings);
   for (const PlannedOutput& output : outputs) {
-    if (output.role == "--save-table") continue;
-    for (const TableStep& step : settings.tableSteps) {
-      if (ReadsCharsetFile(step) && SameFile(output.name, step.path)) {
+    const std::optional<FileIdentity> identity =
+        IsStandardInput(output.name) ? std::nullopt : IdentityOf(output.name);
+    if (identity) {
+      if (const auto input = read.inputs.find(*identity); input != read.inputs.end()) {
+        return Failure{kExitUsage, Message(output.role, " would overwrite the input ", Quoted(input->second))};
+      }
+    }
+    const PlannedOutput* earlier = nullptr;
+    if (const auto [at, added] = names.emplace(output.name.lexically_normal(), &output); !added) earlier = at->second;
+    if (identity && earlier == nullptr) {
+      if (const auto [at, added] = files.emplace(*identity, &output); !added) earlier = at->second;
+    }
+    if (earlier != nullptr) {
+      return Failure{kExitUsage,
+                     Message(earlier->role, " and ", output.role, " would both write ", Target(output.name))};
+    }
+    if (identity && output.role != "--save-table") {
+      if (const auto table = read.charsetFiles.find(*identity); table != read.charsetFiles.end()) {
         return Failure{kExitUsage,
-                       Message(output.role, " would overwrite the charset file ", Quoted(step.path))};
+                       Message(output.role, " would overwrite the charset file ", Quoted(table->second))};
       }
     }
   }
@@ -93,28 +118,29 @@ std::optional<Failure> CheckOutputs(const Settings& settings) {
 }
 
 std::optional<Failure> SaveTable(const SubstitutionTable& table, const path& name) {
-  const std::string bytes = WriteCharsetFile(table);
-  AtomicOutputFile file(name);
-  std::optional<std::string> reason = file.Open();
-  if (!reason && std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) != bytes.size())
-    reason = std::strerror(errno);
-  if (!reason) reason = file.Commit();
-  if (reason) return Failure{kExitInputOutput, Message("cannot write ", Quoted(name), ": ", *reason)};
+  if (const auto reason = WriteWholeOutput(name, WriteCharsetFile(table))) {
+    return Failure{kExitInputOutput, Message("cannot write ", Target(name), ": ", *reason)};
+  }
   return std::nullopt;
 }
 
-// Converts one input into an open output; `outputName` only names it in messages.
-std::optional<Failure> ConvertInput(const ConversionPlan& plan, const path& input, std::FILE* out,
-                                    const std::string& outputName) {
-  std::FILE* in = IsStandardInput(input) ? BinaryStandardInput() : OpenForReading(input);
+// Converts one input into an open output; `outputName` only names it in messages. An input whose
+// start was read ahead (to choose a table) is converted from that start on.
+std::optional<Failure> ConvertInput(const ConversionPlan& plan, const path& input, HeldStreams& held,
+                                    std::FILE* out, const std::string& outputName) {
+  HeldStream* ahead = held.Take(input);
+  std::FILE* in = ahead != nullptr           ? ahead->stream
+                  : IsStandardInput(input) ? BinaryStandardInput()
+                                           : OpenForReading(input);
   const std::string inputName = IsStandardInput(input) ? "standard input" : Quoted(input);
   if (in == nullptr) {
     return Failure{kExitInputOutput, Message("cannot open ", inputName, ": ", std::strerror(errno))};
   }
   StreamConverter converter(plan);
-  const StreamError error = converter.Run(in, out);
+  const StreamError error = converter.Run(in, out, ahead != nullptr ? ahead->head : std::string());
   const std::string reason = std::strerror(errno);
-  if (!IsStandardInput(input)) std::fclose(in);
+  if (ahead != nullptr) ahead->head.clear();
+  if (ahead == nullptr && !IsStandardInput(input)) std::fclose(in);
   if (error == StreamError::Read) return Failure{kExitInputOutput, Message("cannot read ", inputName, ": ", reason)};
   if (error == StreamError::Write) {
     return Failure{kExitInputOutput, Message("cannot write ", outputName, ": ", reason)};
@@ -127,54 +153,49 @@ std::vector<path> InputsOrStandardInput(const Settings& settings) {
   return settings.inputs;
 }
 
-int ConvertToStream(const ConversionPlan& plan, const Settings& settings) {
-  std::FILE* out = BinaryStandardOutput();
-  for (const path& input : InputsOrStandardInput(settings)) {
-    if (const auto failure = ConvertInput(plan, input, out, "standard output")) return Report(*failure);
-  }
-  return kExitSuccess;
-}
-
-// All inputs into one file, which appears only when every input was converted.
-int ConvertToFile(const ConversionPlan& plan, const std::vector<path>& inputs, const path& name) {
-  AtomicOutputFile file(name);
+// All inputs into one output, which (when it is a file) appears only when every input was converted.
+int ConvertToOutput(const ConversionPlan& plan, const std::vector<path>& inputs, HeldStreams& held,
+                    const path& name) {
+  OutputFile file(name);
   if (const auto reason = file.Open()) {
-    return Report({kExitInputOutput, Message("cannot create ", Quoted(name), ": ", *reason)});
+    return Report({kExitInputOutput, Message("cannot write ", Target(name), ": ", *reason)});
   }
   for (const path& input : inputs) {
-    if (const auto failure = ConvertInput(plan, input, file.Stream(), Quoted(name))) return Report(*failure);
+    if (const auto failure = ConvertInput(plan, input, held, file.Stream(), Target(name))) return Report(*failure);
   }
   if (const auto reason = file.Commit()) {
-    return Report({kExitInputOutput, Message("cannot write ", Quoted(name), ": ", *reason)});
+    return Report({kExitInputOutput, Message("cannot write ", Target(name), ": ", *reason)});
   }
   return kExitSuccess;
 }
 
 // One file per input; a failing input is reported and the others are still converted.
-int ConvertToDirectory(const ConversionPlan& plan, const Settings& settings, const path& directory) {
+int ConvertToDirectory(const ConversionPlan& plan, const Settings& settings, HeldStreams& held,
+                       const path& directory) {
   int exitCode = kExitSuccess;
   for (const path& input : settings.inputs) {
-    const int result = ConvertToFile(plan, {input}, ResultInDirectory(directory, input));
+    const int result = ConvertToOutput(plan, {input}, held, ResultInDirectory(directory, input));
     if (result != kExitSuccess) exitCode = result;
   }
   return exitCode;
 }
 
-}  // namespace
+int WriteHelp() {
+  if (const auto reason = WriteWholeOutput("-", HelpText())) {
+    return Report({kExitInputOutput, Message("cannot write standard output: ", *reason)});
+  }
+  return kExitSuccess;
+}
 
-int RunConverter(const std::vector<Argument>& arguments) {
+int Convert(const std::vector<Argument>& arguments) {
   UsageError usage;
   std::optional<Settings> settings = ParseCommandLine(arguments, usage);
   if (!settings) return Report({kExitUsage, usage.message});
-  if (settings->help) {
-    const std::string help = HelpText();
-    std::fwrite(help.data(), 1, help.size(), stdout);
-    return std::fflush(stdout) == 0 ? kExitSuccess : kExitInputOutput;
-  }
+  if (settings->help) return WriteHelp();
   if (settings->guess) return RunGuess(*settings);
   if (settings->learn) return RunLearn(*settings);
-  SpooledStandardInput spooledInput;
-  if (const auto problem = ResolveShippedTables(*settings, spooledInput)) return Report(*problem);
+  HeldStreams held;
+  if (const auto problem = ResolveShippedTables(*settings, held)) return Report(*problem);
   Failure failure;
   std::optional<SubstitutionTable> table = BuildTable(settings->tableSteps, settings->utf8, failure);
   if (!table) return Report(failure);
@@ -183,11 +204,22 @@ int RunConverter(const std::vector<Argument>& arguments) {
     if (const auto problem = SaveTable(*table, *settings->saveTable)) return Report(*problem);
   }
   const ConversionPlan plan = MakePlan(*settings, std::move(*table));
-  if (settings->outputDirectory) return ConvertToDirectory(plan, *settings, *settings->outputDirectory);
-  if (settings->outputFile) {
-    return ConvertToFile(plan, InputsOrStandardInput(*settings), *settings->outputFile);
+  if (settings->outputDirectory) return ConvertToDirectory(plan, *settings, held, *settings->outputDirectory);
+  return ConvertToOutput(plan, InputsOrStandardInput(*settings), held, settings->outputFile.value_or("-"));
+}
+
+}  // namespace
+
+// Whatever goes wrong, the run ends with a message and an exit code, never an abort: unwinding
+// removes the temporary files on the way.
+int RunConverter(const std::vector<Argument>& arguments) {
+  try {
+    return Convert(arguments);
+  } catch (const std::bad_alloc&) {
+    return Report({kExitInputOutput, "out of memory"});
+  } catch (const std::exception& error) {
+    return Report({kExitInputOutput, Message("stopped: ", error.what())});
   }
-  return ConvertToStream(plan, *settings);
 }
 
 }  // namespace tarvisk::cli

@@ -54,7 +54,7 @@ bool ApplyPattern(const TableStep& step, bool utf8, SubstitutionTable& table, Fa
 
 bool ApplyCharsetFile(const TableStep& step, SubstitutionTable& table, Failure& failure) {
   std::string bytes;
-  if (const auto reason = ReadWholeFile(step.path, bytes)) {
+  if (const auto reason = ReadWholeFile(step.path, bytes, kCharsetFileLimit)) {
     // A word that names no file was most likely meant as a table name.
     const bool missing = !std::filesystem::exists(step.path);
     failure = {kExitInputOutput, Message("cannot read charset file '", DisplayName(step.path), "': ", *reason,

@@ -1,0 +1,58 @@
+// Where a result, a table or a message for standard output goes, written so that a failure never
+// passes off a partial file as done and no kind of target is damaged by the way it is written:
+//
+//   "-"                          standard output
+//   a device, FIFO, terminal     written straight into: there is nothing to keep by renaming, and
+//                                replacing it would put a plain file in its place
+//   a symbolic link              followed; its final target is written, the link stays
+//   a new name, a plain file     a temporary file beside it, renamed over it when complete; an old
+//                                file's permission bits and (where allowed) owner pass to the new one
+//   a file with several names    the complete temporary file is copied into it in place, so that
+//                                every name sees the new text; should that copy fail, the temporary
+//                                file is kept and named in the message
+//   a read-only file, a folder   refused
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarvisk::cli {
+
+class OutputFile {
+ public:
+  explicit OutputFile(std::filesystem::path name);
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Looks at the target and opens the way to it; the reason on failure.
+  std::optional<std::string> Open();
+  std::FILE* Stream() const { return file_; }
+  // Flushes and closes everything and puts the result in place; the reason on failure, the old
+  // file then being unchanged (but for the in-place case above).
+  std::optional<std::string> Commit();
+
+ private:
+  enum class Way { StandardOutput, Straight, Replace, InPlace };
+
+  std::optional<std::string> OpenTemporary(bool keepAttributes);
+  std::optional<std::string> CopyInPlace();
+  void Discard();
+
+  std::filesystem::path name_;
+  std::filesystem::path target_;  // the name with its symbolic links followed
+  std::filesystem::path temporary_;
+  Way way_ = Way::Replace;
+  std::FILE* file_ = nullptr;
+};
+
+// `bytes` as the whole of the output `name`; the reason on failure.
+std::optional<std::string> WriteWholeOutput(const std::filesystem::path& name, std::string_view bytes);
+
+// Standard output flushed and checked, for the end of a run that wrote to it.
+std::optional<std::string> FinishStandardOutput();
+
+}  // namespace tarvisk::cli
