@@ -1,12 +1,18 @@
 #include "tests/cli/cli_runner.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <thread>
 
 extern char** environ;
 
@@ -66,6 +72,73 @@ RunResult CliRunnerTest::Run(const std::vector<std::string>& arguments, std::str
   posix_spawn_file_actions_destroy(&actions);
   if (standardOutput.empty()) result.out = ReadFile(dir_ / "stdout");
   result.err = ReadFile(dir_ / "stderr");
+  return result;
+}
+
+namespace {
+
+// In the child between fork and exec: only plain system calls.
+[[noreturn]] void StartBounded(const std::vector<char*>& argv, const char* input, const char* output,
+                               const char* error, const char* folder, const RunBounds& bounds) {
+  const int in = ::open(input, O_RDONLY);
+  const int out = ::open(output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int err = ::open(error, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
+      ::chdir(folder) != 0) {
+    ::_exit(127);
+  }
+  const rlim_t megabyte = 1 << 20;
+  const rlimit file{bounds.fileMegabytes * megabyte, bounds.fileMegabytes * megabyte};
+  ::setrlimit(RLIMIT_FSIZE, &file);
+  ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead of killing
+  ::signal(SIGPIPE, SIG_DFL);  // the test may ignore it for itself
+#ifdef TARVISK_CLI_SANITIZED
+  // AddressSanitizer reserves far more address space than any limit allows; it watches the resident
+  // size itself instead.
+  static char options[64];
+  std::snprintf(options, sizeof options, "hard_rss_limit_mb=%zu", bounds.memoryMegabytes);
+  ::setenv("ASAN_OPTIONS", options, 1);
+#else
+  const rlimit memory{bounds.memoryMegabytes * megabyte, bounds.memoryMegabytes * megabyte};
+  ::setrlimit(RLIMIT_AS, &memory);
+#endif
+  ::execv(argv[0], argv.data());
+  ::_exit(127);
+}
+
+}  // namespace
+
+RunResult CliRunnerTest::RunBounded(const std::vector<std::string>& arguments, const RunBounds& bounds) {
+  const fs::path input = bounds.standardInput.empty() ? dir_ / "stdin" : bounds.standardInput;
+  if (bounds.standardInput.empty()) WriteFile(input, "");
+  const fs::path output = bounds.standardOutput.empty() ? dir_ / "stdout" : bounds.standardOutput;
+  const fs::path error = dir_ / "stderr";
+  const fs::path folder = dir_ / "work";
+  std::vector<std::string> words = {TARVISK_CLI_PATH};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  RunResult result;
+  const pid_t child = ::fork();
+  if (child == 0) StartBounded(argv, input.c_str(), output.c_str(), error.c_str(), folder.c_str(), bounds);
+  if (child < 0) return result;
+  if (bounds.whileRunning) bounds.whileRunning(child);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(bounds.seconds);
+  int status = 0;
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      status = -1;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (status != -1) result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (bounds.standardOutput.empty()) result.out = ReadFile(output);
+  result.err = ReadFile(error);
   return result;
 }
 
