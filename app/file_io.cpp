@@ -97,15 +97,78 @@ FileContents ReadWholeFile(const std::filesystem::path& path) {
   return contents;
 }
 
-bool WriteFileReplacing(const std::filesystem::path& target, std::string_view bytes) {
-  std::filesystem::path temporary;
-  FileHandle file(CreateSiblingFile(target, temporary));
-  if (!file.valid()) return false;
-  const bool written = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get()) && file.Close();
-  if (written &&
-      MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+namespace {
+
+// The file a name leads to once its links are followed; the name itself when it leads nowhere yet.
+std::filesystem::path FinalName(const std::filesystem::path& name) {
+  FileHandle file(CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.valid()) return name;
+  std::wstring final(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()),
+                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0) return name;
+    if (length < final.size()) {
+      final.resize(length);
+      return final;
+    }
+    final.resize(length);
+  }
+}
+
+// How many names (hard links) the existing file has; 0 for none.
+DWORD NameCount(const std::filesystem::path& name) {
+  FileHandle file(CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!file.valid() || !GetFileInformationByHandle(file.get(), &info)) return 0;
+  return info.nNumberOfLinks;
+}
+
+// An existing file is replaced only where it could be written itself: not when it is read-only, nor
+// while another program holds it without letting others write.
+bool MayReplace(const std::filesystem::path& target) {
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return false;
+  FileHandle file(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr));
+  return file.valid();
+}
+
+// Over the existing file itself, once the whole text is ready: for a file whose other names must see
+// the new text, or in a folder where no new file may be made.
+bool WriteInPlace(const std::filesystem::path& target, std::string_view bytes) {
+  FileHandle file(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  return file.valid() && WriteAll(file.get(), bytes) && SetEndOfFile(file.get()) && FlushFileBuffers(file.get()) &&
+         file.Close();
+}
+
+// The temporary file takes the old one's place. ReplaceFileW keeps the old file's attributes and
+// security settings; a new name is a plain move.
+bool PutInPlace(const std::filesystem::path& temporary, const std::filesystem::path& target, bool existing) {
+  if (existing && ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                               nullptr, nullptr)) {
     return true;
   }
+  return MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+}  // namespace
+
+// A link is followed and its target replaced; the old file keeps its attributes and security
+// settings; a file with several names, or one in a folder that forbids new files, is written in place
+// once the whole text is ready.
+bool WriteFileReplacing(const std::filesystem::path& name, std::string_view bytes) {
+  const std::filesystem::path target = FinalName(name);
+  const DWORD names = NameCount(target);
+  if (names > 0 && !MayReplace(target)) return false;
+  if (names > 1) return WriteInPlace(target, bytes);
+  std::filesystem::path temporary;
+  FileHandle file(CreateSiblingFile(target, temporary));
+  if (!file.valid()) return names == 1 && GetLastError() == ERROR_ACCESS_DENIED && WriteInPlace(target, bytes);
+  const bool written = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get()) && file.Close();
+  if (written && PutInPlace(temporary, target, names == 1)) return true;
   if (file.valid()) file.Close();
   DeleteFileW(temporary.c_str());
   return false;

@@ -28,8 +28,11 @@ struct FileContents {
 // Opens an existing file that other programs may read meanwhile, and reads all of it.
 FileContents ReadWholeFile(const std::filesystem::path& path);
 
-// Writes `bytes` to a new file beside `target`, flushes it, then puts it in place of `target`. On
-// failure the old file is left exactly as it was, the new one is removed, and false is returned.
+// Writes `bytes` to a new file beside `target`, flushes it, then puts it in place of `target`, which
+// keeps its attributes and security settings; a link is followed and its target replaced. On failure
+// the old file is left exactly as it was, the new one is removed, and false is returned. A file with
+// several names (each must see the new text), or one in a folder where no new file may be made, is
+// written over in place instead, and only once the whole text is ready.
 bool WriteFileReplacing(const std::filesystem::path& target, std::string_view bytes);
 
 // The size of a file by its name; nothing for a missing file or a folder.

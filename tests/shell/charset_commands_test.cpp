@@ -86,6 +86,11 @@ bool CanAddFileTo(const std::filesystem::path& folder) {
   return true;
 }
 
+bool IsLink(const std::filesystem::path& name) {
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 class CharsetCommands : public FilesFixture {
  protected:
   void SaveAs(const std::filesystem::path& typed, std::vector<Answer> more = {}) {
@@ -213,7 +218,45 @@ TEST_F(CharsetCommands, FileThatCannotBeReplacedKeepsItsContentAndSaysSo) {
   EXPECT_EQ(NamesIn(workFolder()), std::vector<std::wstring>{L"busy.charset"});
 }
 
-TEST_F(CharsetCommands, FolderThatCannotBeWrittenKeepsTheOldFileAndSaysSo) {
+// Saving over a file changes that file, not only the name typed: a read-only one is kept and the
+// failure said; every name of a file with several (hard links) sees the new table; the target of a
+// symbolic link gets it, and the link stays a link.
+TEST_F(CharsetCommands, SavingOverAFileKeepsWhatItIs) {
+  const std::string old = "065=old\r\n";
+  const std::filesystem::path locked = workFolder() / L"locked.charset";
+  WriteBytes(locked, old);
+  ASSERT_TRUE(SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+  SaveAs(locked, {Answer::Press(IDOK)});
+  ASSERT_EQ(seen_.size(), 2u);
+  EXPECT_EQ(seen_[1].text, Shown(kCreateError) + locked.wstring());
+  EXPECT_EQ(ReadBytes(locked), old);
+  SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+  const std::filesystem::path first = workFolder() / L"first.charset";
+  const std::filesystem::path second = workFolder() / L"second.charset";
+  WriteBytes(first, old);
+  ASSERT_TRUE(CreateHardLinkW(second.c_str(), first.c_str(), nullptr));
+  SaveAs(first);
+  EXPECT_EQ(ReadBytes(first), PlainPresetFile());
+  EXPECT_EQ(ReadBytes(second), PlainPresetFile());
+  EXPECT_EQ(NamesIn(workFolder()).size(), 3u);  // nothing left beside them
+}
+
+TEST_F(CharsetCommands, SavingThroughASymbolicLinkReplacesItsTarget) {
+  const std::string old = "065=old\r\n";
+  const std::filesystem::path target = workFolder() / L"target.charset";
+  const std::filesystem::path link = workFolder() / L"link.charset";
+  WriteBytes(target, old);
+  const bool linked = CreateSymbolicLinkW(link.c_str(), target.c_str(), 0) && IsLink(link);
+  if (!linked) GTEST_SKIP() << "no symbolic links here (Wine 8 only pretends to make them)";
+  SaveAs(link);
+  EXPECT_EQ(ReadBytes(target), PlainPresetFile());
+  EXPECT_TRUE(IsLink(link));
+  EXPECT_EQ(NamesIn(workFolder()).size(), 2u);
+}
+
+// Where no new file may be made beside it, the file itself is written over once the table is ready.
+TEST_F(CharsetCommands, FolderThatForbidsNewFilesStillTakesTheSave) {
   const std::filesystem::path folder = workFolder() / L"closed";
   std::filesystem::create_directory(folder);
   const std::filesystem::path target = folder / L"kept.charset";
@@ -226,13 +269,11 @@ TEST_F(CharsetCommands, FolderThatCannotBeWrittenKeepsTheOldFileAndSaysSo) {
     GTEST_SKIP() << "this file system lets the test add files despite the folder's access list";
   }
 
-  SaveAs(target, {Answer::Press(IDOK)});
+  SaveAs(target);
   SetFolderAccess(folder, false);
 
-  ASSERT_EQ(seen_.size(), 2u);
-  EXPECT_EQ(seen_[1].caption, Shown(kErrorCaption));
-  EXPECT_EQ(seen_[1].text, Shown(kCreateError) + target.wstring());
-  EXPECT_EQ(ReadBytes(target), old);
+  ASSERT_EQ(seen_.size(), 1u);
+  EXPECT_EQ(ReadBytes(target), PlainPresetFile());
   EXPECT_EQ(NamesIn(folder), std::vector<std::wstring>{L"kept.charset"});
 }
 
