@@ -154,6 +154,19 @@ if [[ -n "$native_built" ]]; then
   phase_end "native ctest"
 fi
 
+# The fuzzers for a few seconds each (clang only), so that a regression in what reads outside input
+# shows in every run; tests/fuzz/run.sh runs them longer by hand.
+if command -v clang++ >/dev/null; then
+  phase_start "fuzz (5 s each)"
+  if logged "$logs/fuzz.log" env TARVISK_JOBS="$jobs" tests/fuzz/run.sh 5; then
+    passed=$((passed + 1))
+    echo "fuzz: no crash"
+  else
+    fail "fuzz: a fuzzer crashed or did not build (log: build/logs/fuzz.log)"
+  fi
+  phase_end "fuzz (5 s each)"
+fi
+
 # --- 3. Windows
 phase_start "windows build"
 configure_and_build win "$win" -DCMAKE_BUILD_TYPE=Release \

@@ -109,10 +109,3 @@ void WriteErrorLine(std::string_view utf8) {
 }
 
 }  // namespace tarvisk::cli
-
-int main(int argc, char** argv) {
-  std::vector<tarvisk::cli::Argument> arguments;
-  for (int i = 1; i < argc; ++i) arguments.push_back({argv[i], std::filesystem::path(argv[i])});
-  tarvisk::cli::RemoveTemporaryFilesOnInterrupt();
-  return tarvisk::cli::RunConverter(arguments);
-}

@@ -1,5 +1,6 @@
 // The converter's course: read the command line, build the table, check that no result would land
 // on an input, then convert every input.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,8 +28,11 @@ bool IsStandardInput(const path& input) { return input == "-"; }
 
 std::string Quoted(const path& name) { return Message("'", DisplayName(name), "'"); }
 
+// A message quotes what the user typed, which may hold line ends: it stays one line all the same.
 int Report(const Failure& failure) {
-  WriteErrorLine(Message("tarvisk-cli: ", failure.message));
+  std::string line = failure.message;
+  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  WriteErrorLine(Message("tarvisk-cli: ", line));
   return failure.exitCode;
 }
 
