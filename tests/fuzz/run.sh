@@ -30,9 +30,17 @@ seed text_fuzzer sentence '\005\300\353\345\352. \341\356\353\374\370\356\351! \
 seed guess_fuzzer koi8 '\372\301\327\324\322\301 \315\331 \320\317\305\304\305\315 \332\301 \307\317\322\317\304.'
 seed guess_fuzzer utf8 '\320\227\320\260\320\262\321\202\321\200\320\260 065=\320\260\r\n'
 
+status=0
 for fuzzer in $fuzzers; do
-  echo "$fuzzer: $seconds s"
-  (cd "$build/corpus/$fuzzer" &&
+  log="$build/$fuzzer.log"
+  if (cd "$build/corpus/$fuzzer" &&
     timeout --kill-after=10 $((seconds + 60)) "$build/tests/fuzz/$fuzzer" -max_total_time="$seconds" \
-      -timeout=10 -rss_limit_mb=2048 -max_len=4096 -print_final_stats=0 . 2>&1 | tail -n 3)
+      -timeout=10 -rss_limit_mb=2048 -max_len=4096 . >"$log" 2>&1); then
+    echo "$fuzzer: $seconds s, $(grep -o 'Done [0-9]* runs' "$log" | tail -n 1)"
+  else
+    echo "$fuzzer: FAILED (log: $log)"
+    tail -n 30 "$log"
+    status=1
+  fi
 done
+exit $status
