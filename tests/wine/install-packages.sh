@@ -10,6 +10,7 @@ if (( ${#packages[@]} == 0 )); then
   packages=(
     cmake make g++ python3                       # native build
     googletest libgtest-dev libbenchmark-dev     # tests and benchmarks
+    clang libclang-rt-dev                        # the fuzzers (libFuzzer)
     g++-mingw-w64-x86-64-posix                   # the Windows build
     wine64 wine                                  # running it
     xvfb xauth x11-utils xdotool imagemagick     # a display, keys and screenshots
