@@ -276,7 +276,7 @@ std::string LearnOnlyWithOutput(const Settings& settings) {
   return {};
 }
 
-std::string GuessOnlyWithUtf8(const Settings& settings) {
+std::string GuessOnlyWithItsOptions(const Settings& settings) {
   if (!settings.tableSteps.empty() || settings.width || settings.splitLength ||
       settings.capitalize != CapitalizeRule::None || settings.saveTable || settings.outputFile ||
       settings.outputDirectory) {
@@ -322,7 +322,7 @@ std::string ApplyCharsets(Settings& settings, std::span<const Argument> values) 
 
 std::string CheckAnalysisCombination(const Settings& settings) {
   if (settings.learn) return LearnOnlyWithOutput(settings);
-  if (settings.guess) return GuessOnlyWithUtf8(settings);
+  if (settings.guess) return GuessOnlyWithItsOptions(settings);
   return {};
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <thread>
 
 #include "cli/slice_queue.h"
@@ -108,8 +108,8 @@ std::string ReadingLossesText(const Utf8ReadingLosses& losses) {
   }
   if (losses.invalid != 0) {
     if (!text.empty()) text += "; ";
-    text += std::to_string(losses.invalid) +
-            (losses.invalid == 1 ? " byte that is not UTF-8 was kept as it is" : " bytes that are not UTF-8 were kept as they are");
+    text += std::to_string(losses.invalid) + (losses.invalid == 1 ? " byte that is not UTF-8 was kept as it is"
+                                                                  : " bytes that are not UTF-8 were kept as they are");
   }
   return text;
 }

@@ -69,7 +69,8 @@ std::uint64_t OrphanBytes(std::string_view text, const SubstitutionTable& table)
   for (int code = 0x80; code < kTableSize; ++code) {
     const std::string& entry = table.entries[static_cast<std::size_t>(code)];
     lead[static_cast<std::size_t>(code)] = entry.empty();
-    led[static_cast<std::size_t>(code)] = !entry.empty() && !(entry.size() == 1 && static_cast<unsigned char>(entry[0]) == code);
+    led[static_cast<std::size_t>(code)] =
+        !entry.empty() && !(entry.size() == 1 && static_cast<unsigned char>(entry[0]) == code);
     anyLead = anyLead || entry.empty();
   }
   if (!anyLead) return 0;
@@ -167,19 +168,26 @@ std::vector<TextReading> StandardReadings(std::string_view bytes, bool isSample)
 
 std::string_view ConfidenceInWords(Confidence confidence) {
   switch (confidence) {
-    case Confidence::Unlikely: return "unlikely";
-    case Confidence::Unsure: return "unsure";
-    case Confidence::Likely: return "likely";
-    case Confidence::AlmostCertain: return "almost certain";
+    case Confidence::Unlikely:
+      return "unlikely";
+    case Confidence::Unsure:
+      return "unsure";
+    case Confidence::Likely:
+      return "likely";
+    case Confidence::AlmostCertain:
+      return "almost certain";
   }
   return "unsure";
 }
 
 std::string_view ReadingInWords(ReadingKind kind) {
   switch (kind) {
-    case ReadingKind::AsIs: return "Windows-1251";
-    case ReadingKind::Utf8: return "UTF-8";
-    case ReadingKind::Console: return "DOS console (CP866)";
+    case ReadingKind::AsIs:
+      return "Windows-1251";
+    case ReadingKind::Utf8:
+      return "UTF-8";
+    case ReadingKind::Console:
+      return "DOS console (CP866)";
   }
   return "Windows-1251";
 }
@@ -196,8 +204,8 @@ Guess GuessRepair(std::span<const TextReading> readings, std::span<const Candida
       judged.erase(judged.begin() + static_cast<std::ptrdiff_t>(i--));
     }
   }
-  const auto asItIs = std::find_if(judged.begin(), judged.end(),
-                                   [](const Judged& entry) { return entry.candidate.table == kNoTable; });
+  const auto asItIs =
+      std::find_if(judged.begin(), judged.end(), [](const Judged& entry) { return entry.candidate.table == kNoTable; });
   const double baseline = asItIs->evidence;
   guess.readsRight = judged.front().candidate.table == kNoTable || judged.front().evidence - baseline < kRepairMargin;
   if (guess.readsRight) std::rotate(judged.begin(), asItIs, asItIs + 1);

@@ -24,7 +24,7 @@ enum class ReadingKind {
 
 struct TextReading {
   ReadingKind kind = ReadingKind::AsIs;
-  std::string cp1251;            // the sample in Windows-1251, which the tables run over
+  std::string cp1251;                // the sample in Windows-1251, which the tables run over
   std::uint64_t lostCharacters = 0;  // characters that could not be carried into it ('?' or kept bytes)
 };
 
@@ -36,24 +36,24 @@ std::vector<TextReading> StandardReadings(std::string_view bytes, bool isSample 
 // How sure an answer is, for people; ReadingKind and Confidence have English words below (the
 // window has Russian words of its own).
 enum class Confidence {
-  Unlikely,       // another answer reads better
-  Unsure,         // the best answer, but by too little to act on
+  Unlikely,  // another answer reads better
+  Unsure,    // the best answer, but by too little to act on
   Likely,
   AlmostCertain,
 };
 
 std::string_view ConfidenceInWords(Confidence confidence);  // "almost certain", ...
-std::string_view ReadingInWords(ReadingKind kind);          // "UTF-8 file", ...
+std::string_view ReadingInWords(ReadingKind kind);          // "Windows-1251", "UTF-8", ...
 
 // Stands for "no table": the reading as it is.
 constexpr std::size_t kNoTable = std::numeric_limits<std::size_t>::max();
 
 struct GuessCandidate {
-  std::size_t reading = 0;      // index into the readings
+  std::size_t reading = 0;       // index into the readings
   std::size_t table = kNoTable;  // index into the tables, or kNoTable
-  double gain = 0;              // bits by which it reads better than the text as it is (may be < 0)
+  double gain = 0;               // bits by which it reads better than the text as it is (may be < 0)
   Confidence confidence = Confidence::Unlikely;
-  std::string preview;          // the start of the repaired text on one line, Windows-1251
+  std::string preview;  // the start of the repaired text on one line, Windows-1251
 };
 
 struct Guess {

@@ -326,7 +326,8 @@ TEST_F(AnalysisTest, ReadingUtf8CountsWhatWindows1251CannotHold) {
   EXPECT_NE(result.err.find("1 byte that is not UTF-8 was kept as it is"), std::string::npos) << result.err;
 
   const GuessOutput guess = ParseGuess(Run({"--guess"}, "\xD0\x94\xD0\xB0 \xE4\xB8\xAD").out);
-  EXPECT_EQ(guess.notes, std::vector<std::string>{"Read as UTF-8, 1 character of the sample has no code in Windows-1251"});
+  EXPECT_EQ(guess.notes,
+            std::vector<std::string>{"Read as UTF-8, 1 character of the sample has no code in Windows-1251"});
 }
 
 // --- --learn -------------------------------------------------------------------------------------
@@ -337,8 +338,8 @@ const char kKoi8Pangrams[] =
 
 TEST_F(AnalysisTest, LearnRecoversTheKoi8TableFromAPangramPair) {
   const std::string broken = Bytes(kKoi8Pangrams);
-  const std::string correct = Bytes(testing::kPangram) + "\r\n" +
-                              Bytes("СЪЕШЬ ЖЕ ЕЩЁ ЭТИХ МЯГКИХ ФРАНЦУЗСКИХ БУЛОК, ДА ВЫПЕЙ ЧАЮ.") + "\r\n";
+  const std::string correct =
+      Bytes(testing::kPangram) + "\r\n" + Bytes("СЪЕШЬ ЖЕ ЕЩЁ ЭТИХ МЯГКИХ ФРАНЦУЗСКИХ БУЛОК, ДА ВЫПЕЙ ЧАЮ.") + "\r\n";
   WriteFile(Work("broken.txt"), broken);
   WriteFile(Work("correct.txt"), correct);
   const RunResult result = Run({"--learn", "broken.txt", "correct.txt", "-o", "learned.charset"});
@@ -356,10 +357,11 @@ TEST_F(AnalysisTest, LearnReportsEveryConflictAndStillWritesTheTable) {
   WriteFile(Work("correct.txt"), Bytes("абвб\nв"));
   const RunResult result = Run({"--learn", "broken.txt", "correct.txt", "-o", "learned.charset"});
   EXPECT_EQ(result.exitCode, 3);
-  EXPECT_EQ(Lines(result.err),
-            (std::vector<std::string>{
-                "tarvisk-cli: byte 97 \"a\" is read as 224 \"а\" once and as 225 \"б\" once; the table takes 224 \"а\"",
-                "tarvisk-cli: byte 98 \"b\" is read as 225 \"б\" once and as 226 \"в\" once; the table takes 225 \"б\""}));
+  EXPECT_EQ(
+      Lines(result.err),
+      (std::vector<std::string>{
+          "tarvisk-cli: byte 97 \"a\" is read as 224 \"а\" once and as 225 \"б\" once; the table takes 224 \"а\"",
+          "tarvisk-cli: byte 98 \"b\" is read as 225 \"б\" once and as 226 \"в\" once; the table takes 225 \"б\""}));
   SubstitutionTable learned;
   LoadCharsetFile(ReadFile(Work("learned.charset")), learned, CellWriter{});
   EXPECT_EQ(learned.entries['a'], "\xE0");

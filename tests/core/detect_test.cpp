@@ -122,7 +122,8 @@ TEST_P(GuessesTable, PutsTheTableThatFixesTheSentenceFirst) {
   ASSERT_GE(guess.candidates.size(), 2u);
   const GuessCandidate& best = guess.candidates[0];
   ASSERT_NE(best.table, kNoTable);
-  EXPECT_NE(candidates[best.table].name.find(GetParam().file), std::string::npos) << "picked " << candidates[best.table].name;
+  EXPECT_NE(candidates[best.table].name.find(GetParam().file), std::string::npos)
+      << "picked " << candidates[best.table].name;
   EXPECT_EQ(Decode(Bytes(GetParam().broken), candidates[best.table].table), Bytes(GetParam().correct));
   EXPECT_EQ(best.preview, Bytes(GetParam().correct));
   EXPECT_GE(best.gain, kRepairMargin);
@@ -136,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(Pangram, GuessesTable, ::testing::ValuesIn(testing::kPa
 
 TEST(GuessRepair, SaysThatCorrectTextReadsRightAsItIs) {
   const std::vector<CandidateTable> candidates = AllCandidates();
-  for (const char* text : {testing::kSentence, testing::kPangram, "Привет, мир!", "Спасибо", "Hello world, this is plain English."}) {
+  for (const char* text :
+       {testing::kSentence, testing::kPangram, "Привет, мир!", "Спасибо", "Hello world, this is plain English."}) {
     const Guess guess = GuessRepair(AsIs(Bytes(text)), candidates);
     EXPECT_TRUE(guess.readsRight) << text;
     EXPECT_EQ(guess.candidates[0].table, kNoTable) << text;
@@ -233,7 +235,8 @@ TEST(StandardReadings, AddsTheUtf8ReadingOnlyForUtf8WithNonAsciiText) {
 }
 
 TEST(GuessWords, EveryConfidenceAndReadingHasWords) {
-  for (Confidence confidence : {Confidence::Unlikely, Confidence::Unsure, Confidence::Likely, Confidence::AlmostCertain}) {
+  for (Confidence confidence :
+       {Confidence::Unlikely, Confidence::Unsure, Confidence::Likely, Confidence::AlmostCertain}) {
     EXPECT_FALSE(ConfidenceInWords(confidence).empty());
   }
   EXPECT_EQ(ConfidenceInWords(Confidence::AlmostCertain), "almost certain");
@@ -345,8 +348,9 @@ TEST(StreamSampler, SpreadsPiecesOverALargeInputHoweverItIsCut) {
 
 TEST(LearnTable, RecoversTheKoi8TableFromAPangramPair) {
   // The pangram, then the same in capitals, as KOI8-R shows in Windows-1251.
-  const std::string broken = Bytes("уЯЕЫШ ЦЕ ЕЭЈ ЬФЙИ НСЗЛЙИ ЖТБОГХЪУЛЙИ ВХМПЛ, ДБ ЧЩРЕК ЮБА. "
-                                   "уяеыш це еэі ьфйи нсзлйи жтбогхъулйи вхмпл, дб чщрек юба.");
+  const std::string broken = Bytes(
+      "уЯЕЫШ ЦЕ ЕЭЈ ЬФЙИ НСЗЛЙИ ЖТБОГХЪУЛЙИ ВХМПЛ, ДБ ЧЩРЕК ЮБА. "
+      "уяеыш це еэі ьфйи нсзлйи жтбогхъулйи вхмпл, дб чщрек юба.");
   const std::string correct = Bytes(testing::kPangram) + " " + ToUpper(Bytes(testing::kPangram));
   const std::optional<LearnedTable> learned = LearnTable(broken, correct);
   ASSERT_TRUE(learned.has_value());

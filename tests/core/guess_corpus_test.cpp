@@ -80,10 +80,10 @@ std::vector<CandidateTable> ShippedTables() {
 }
 
 struct Form {
-  const char* file;      // under broken/
-  const char* texts;     // the texts file it was made from
-  ReadingKind reading;   // the reading that repairs it
-  const char* table;     // the shipped table that repairs it, "" for none
+  const char* file;     // under broken/
+  const char* texts;    // the texts file it was made from
+  ReadingKind reading;  // the reading that repairs it
+  const char* table;    // the shipped table that repairs it, "" for none
 };
 
 constexpr Form kForms[] = {
@@ -110,8 +110,8 @@ constexpr Form kForms[] = {
     {"clean-english", "english.txt", ReadingKind::AsIs, ""},
 };
 
-std::string Named(const Guess& guess, const std::vector<TextReading>& readings, const std::vector<CandidateTable>& tables,
-                  std::size_t index) {
+std::string Named(const Guess& guess, const std::vector<TextReading>& readings,
+                  const std::vector<CandidateTable>& tables, std::size_t index) {
   const GuessCandidate& candidate = guess.candidates[index];
   std::string name(ReadingInWords(readings[candidate.reading].kind));
   name += candidate.table == kNoTable ? " as it is" : ", then " + tables[candidate.table].name;
@@ -130,7 +130,8 @@ TEST(GuessCorpus, NamesTheRepairOfBrokenTextAndLeavesCleanTextAlone) {
   Tally broken, clean;
   for (const Form& form : kForms) {
     const std::vector<Text> texts = Texts(form.texts);
-    const std::vector<std::string> cases = Split(ReadBytes(kCorpus / "broken" / (std::string(form.file) + ".txt")), "\f\n");
+    const std::vector<std::string> cases =
+        Split(ReadBytes(kCorpus / "broken" / (std::string(form.file) + ".txt")), "\f\n");
     ASSERT_EQ(cases.size(), texts.size()) << form.file;
     const bool isClean = std::string_view(form.table).empty();
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -139,20 +140,20 @@ TEST(GuessCorpus, NamesTheRepairOfBrokenTextAndLeavesCleanTextAlone) {
       const Guess guess = GuessRepair(readings, tables);
       const GuessCandidate& chosen = guess.candidates.front();
       const bool sameReading = readings[chosen.reading].kind == form.reading;
-      const bool sameTable = isClean ? chosen.table == kNoTable
-                                     : chosen.table != kNoTable &&
-                                           tables[chosen.table].name.find(form.table) != std::string::npos;
-      const std::string repaired = chosen.table == kNoTable ? readings[chosen.reading].cp1251
-                                                            : Decode(readings[chosen.reading].cp1251,
-                                                                     tables[chosen.table].table);
-      const bool right = (sameReading && sameTable && guess.readsRight == isClean) ||
-                         repaired == Utf8ToCp1251Lossy(texts[i].utf8);
-      if (!right) std::cout << "MISS " << form.file << " / " << texts[i].kind << ": " << texts[i].name << "\n  text:     "
-                         << (readings.size() > 1 ? cases[i] : Cp1251ToUtf8(cases[i]))
-                         << "\n  expected: " << ReadingInWords(form.reading) << ", "
-                         << (isClean ? "as it is" : form.table) << "\n  chosen:   "
-                         << Named(guess, readings, tables, 0) << "\n  next:     "
-                         << (guess.candidates.size() > 1 ? Named(guess, readings, tables, 1) : "") << "\n";
+      const bool sameTable =
+          isClean ? chosen.table == kNoTable
+                  : chosen.table != kNoTable && tables[chosen.table].name.find(form.table) != std::string::npos;
+      const std::string repaired = chosen.table == kNoTable
+                                       ? readings[chosen.reading].cp1251
+                                       : Decode(readings[chosen.reading].cp1251, tables[chosen.table].table);
+      const bool right =
+          (sameReading && sameTable && guess.readsRight == isClean) || repaired == Utf8ToCp1251Lossy(texts[i].utf8);
+      if (!right)
+        std::cout << "MISS " << form.file << " / " << texts[i].kind << ": " << texts[i].name
+                  << "\n  text:     " << (readings.size() > 1 ? cases[i] : Cp1251ToUtf8(cases[i]))
+                  << "\n  expected: " << ReadingInWords(form.reading) << ", " << (isClean ? "as it is" : form.table)
+                  << "\n  chosen:   " << Named(guess, readings, tables, 0)
+                  << "\n  next:     " << (guess.candidates.size() > 1 ? Named(guess, readings, tables, 1) : "") << "\n";
       for (Tally* tally : {&byForm[form.file], &byKind[(isClean ? "clean " : "broken ") + texts[i].kind],
                            isClean ? &clean : &broken}) {
         tally->right += right ? 1 : 0;
