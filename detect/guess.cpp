@@ -21,6 +21,7 @@ constexpr double kLikelyLead = 10;
 
 // Each character a reading could not carry counts as one that neither language uses.
 constexpr double kLostCharacter = 2 * kForeignStep;
+constexpr double kDroppedLetter = kForeignStep / 2;
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
@@ -89,6 +90,22 @@ std::uint64_t OrphanBytes(std::string_view text, const SubstitutionTable& table)
   return orphans;
 }
 
+// A letter that the table turns into no letter at all (a capital into punctuation) is lost: a table
+// must not read better by deleting what it cannot read. Entries that are empty are lead bytes, for
+// OrphanBytes.
+std::uint64_t LettersDropped(std::string_view text, const SubstitutionTable& table) {
+  std::array<bool, kTableSize> drops{};
+  for (int code = 0; code < kTableSize; ++code) {
+    const std::string& entry = table.entries[static_cast<std::size_t>(code)];
+    const bool keepsALetter =
+        std::any_of(entry.begin(), entry.end(), [](char c) { return IsLetter(static_cast<unsigned char>(c)); });
+    drops[static_cast<std::size_t>(code)] = IsLetter(static_cast<unsigned char>(code)) && !entry.empty() && !keepsALetter;
+  }
+  std::uint64_t dropped = 0;
+  for (char c : text) dropped += drops[static_cast<unsigned char>(c)] ? 1 : 0;
+  return dropped;
+}
+
 // The repaired text on one line: control codes and runs of spaces as one space.
 std::string PreviewOf(std::string_view repaired) {
   std::string line;
@@ -125,7 +142,9 @@ std::vector<Judged> JudgeAll(std::span<const TextReading> readings, std::span<co
       entry.text = Repaired(readings[r], tables, t);
       entry.evidence = LanguageEvidence(entry.text) + lost;
       if (t != kNoTable) {
-        entry.evidence += kLostCharacter * static_cast<double>(OrphanBytes(readings[r].cp1251, tables[t].table));
+        const std::string_view text = readings[r].cp1251;
+        entry.evidence += kLostCharacter * static_cast<double>(OrphanBytes(text, tables[t].table)) +
+                          kDroppedLetter * static_cast<double>(LettersDropped(text, tables[t].table));
       }
       const std::string_view head = std::string_view(readings[r].cp1251).substr(0, kPreviewSourceLength);
       entry.candidate.preview = PreviewOf(t == kNoTable ? std::string(head) : Decode(head, tables[t].table));

@@ -11,8 +11,10 @@
 namespace tarvisk {
 namespace {
 
-// What a byte is to the scorer. Letters carry their class in the pair tables of their language.
-enum class Kind : std::uint8_t { Gap, Foreign, Cyrillic, Latin };
+// What a byte is to the scorer. Letters carry their class in the pair tables of their language. A
+// symbol separates words like a gap, but stands apart from Cyrillic letters: one that touches a
+// Cyrillic letter is what a code page whose capitals sit on these codes leaves behind.
+enum class Kind : std::uint8_t { Gap, Symbol, Foreign, Cyrillic, Latin };
 
 struct ByteClass {
   Kind kind = Kind::Foreign;
@@ -23,10 +25,15 @@ struct ByteClass {
 // A pair the sample never shows is rare, not impossible: every count gets this much on top.
 constexpr double kUnseenPairCount = 0.5;
 
-// Typography that ordinary Russian text is full of and that separates words like a space:
-// „ … – — “ ” « » no-break space, №.
-constexpr std::array<unsigned char, 10> kRussianPunctuation = {0x84, 0x85, 0x96, 0x97, 0x93,
-                                                               0x94, 0xAB, 0xBB, 0xA0, 0xB9};
+// Typography of Russian text that separates words like a space: „ … – — “ ” « » no-break space, №.
+constexpr std::array<unsigned char, 10> kPunctuation = {0x84, 0x85, 0x96, 0x97, 0x93, 0x94, 0xAB, 0xBB, 0xA0, 0xB9};
+
+// Symbols of ordinary text, set apart from Russian words: • € ‰ ™ © ® ° § ± ¶ · † ‡ ¤ ¦ ¬ µ, and the
+// quotes ‘ ’ ‚ ‹ › of other languages. What is left of 0x80..0xBF is letters of other Cyrillic
+// alphabets, the soft hyphen and the one undefined code, 0x98.
+constexpr std::array<unsigned char, 22> kSymbols = {0x95, 0x88, 0x89, 0x99, 0xA9, 0xAE, 0xB0, 0xA7,
+                                                    0xB1, 0xB6, 0xB7, 0x86, 0x87, 0xA4, 0xA6, 0xAC,
+                                                    0xB5, 0x91, 0x92, 0x82, 0x8B, 0x9B};
 
 ByteClass ClassOf(unsigned char byte) {
   if (byte >= 0xC0) return {Kind::Cyrillic, static_cast<std::uint8_t>(1 + (byte & 0x1F)), byte < 0xE0};
@@ -36,8 +43,11 @@ ByteClass ClassOf(unsigned char byte) {
   if (byte == '\t' || byte == '\r' || byte == '\n') return {Kind::Gap};
   if (byte < 0x20 || byte == 0x7F) return {Kind::Foreign};
   if (byte < 0x80) return {Kind::Gap};
-  for (unsigned char mark : kRussianPunctuation) {
+  for (unsigned char mark : kPunctuation) {
     if (byte == mark) return {Kind::Gap};
+  }
+  for (unsigned char mark : kSymbols) {
+    if (byte == mark) return {Kind::Symbol};
   }
   return {Kind::Foreign};
 }
@@ -80,8 +90,18 @@ class Walk {
   explicit Walk(const ScoreTables& tables) : tables_(tables) {}
 
   void Step(const ByteClass& current) {
-    if (current.kind == Kind::Gap && previous_.kind == Kind::Gap) return;  // a run of gaps is one gap
+    if (GapLike(current) && GapLike(previous_)) {  // a run of gaps is one gap
+      previous_ = current;
+      return;
+    }
+    const bool wordStarts = GapLike(previous_) && current.kind == Kind::Cyrillic;
+    if (wordStarts) wordStart_ = total_;
     total_ += Evidence(current);
+    if (current.kind == Kind::Cyrillic) {
+      wordLetters_ = wordStarts ? 1 : wordLetters_ + 1;
+    } else if (previous_.kind == Kind::Cyrillic) {
+      EndWord();
+    }
     previous_ = current;
   }
   double Total() const { return total_; }
@@ -92,11 +112,16 @@ class Walk {
     return std::max(kLatinFloor, tables_.english[static_cast<std::size_t>(first * kEnglishClasses + second)]);
   }
 
+  static bool GapLike(const ByteClass& c) { return c.kind == Kind::Gap || c.kind == Kind::Symbol; }
+
   double Evidence(const ByteClass& current) const {
     const ByteClass& previous = previous_;
     if (current.kind == Kind::Foreign || previous.kind == Kind::Foreign) return kForeignStep;
-    if (current.kind == Kind::Gap) return Within(previous.kind, previous.letter, 0);
-    if (previous.kind == Kind::Gap) return Within(current.kind, 0, current.letter);
+    const bool symbolTouchesCyrillic = (current.kind == Kind::Symbol && previous.kind == Kind::Cyrillic) ||
+                                       (previous.kind == Kind::Symbol && current.kind == Kind::Cyrillic);
+    if (symbolTouchesCyrillic) return kForeignStep;
+    if (GapLike(current)) return Within(previous.kind, previous.letter, 0);
+    if (GapLike(previous)) return Within(current.kind, 0, current.letter);
     if (current.kind != previous.kind) return kForeignStep;
     const bool capitalInWord = current.capital && !previous.capital;
     if (current.kind == Kind::Cyrillic) {
@@ -107,12 +132,29 @@ class Walk {
     return Within(Kind::Latin, previous.letter, current.letter);
   }
 
+  // Russian has few words of one letter; any other letter standing alone (a capital a code page
+  // turned a bullet or a dash into) is no evidence of Russian, however its pairs read.
+  void EndWord() {
+    constexpr std::array<std::uint8_t, 10> kOneLetterWords = {1, 2, 3, 7, 9, 11, 15, 18, 20, 32};  // абвжикосуя
+    const bool alone = wordLetters_ == 1;
+    const bool aWord = std::find(kOneLetterWords.begin(), kOneLetterWords.end(), previous_.letter) !=
+                       kOneLetterWords.end();
+    if (alone && !aWord && total_ > wordStart_) total_ = wordStart_;
+  }
+
   const ScoreTables& tables_;
   ByteClass previous_{Kind::Gap};
   double total_ = 0;
+  double wordStart_ = 0;     // the total before the Cyrillic word being read
+  int wordLetters_ = 0;      // its letters so far
 };
 
 }  // namespace
+
+bool IsLetter(unsigned char byte) {
+  const Kind kind = Tables().classOf[byte].kind;
+  return kind == Kind::Cyrillic || kind == Kind::Latin;
+}
 
 // The text is read as if a gap stood before and after it, so how words begin and end counts too.
 double LanguageEvidence(std::string_view cp1251Text) {

@@ -17,6 +17,9 @@ namespace tarvisk {
 // kLatinFloor, because identifiers and abbreviations are Latin too without reading as English.
 double LanguageEvidence(std::string_view cp1251Text);
 
+// True for the bytes the scorer reads as letters: Cyrillic (Windows-1251 А..я, Ё, ё) and Latin.
+bool IsLetter(unsigned char byte);
+
 constexpr double kForeignStep = -8.0;
 constexpr double kLatinFloor = -3.0;
 

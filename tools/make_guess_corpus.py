@@ -47,7 +47,8 @@ def from_cp1251(data):
 
 
 # Typography a code page lacks, as converters and people write it instead.
-PLAIN_FORMS = {"—": "-", "–": "-", "«": '"', "»": '"', "№": "N"}
+PLAIN_FORMS = {"—": "-", "–": "-", "«": '"', "»": '"', "„": '"', "“": '"', "‘": "'", "’": "'", "№": "N",
+               "•": "*", "€": "EUR", "™": "(TM)", "©": "(c)", "®": "(R)", "°": " deg", "§": "S", "…": "..."}
 
 
 def encoded(text, codec):
@@ -128,7 +129,8 @@ def made_files():
         typed = "typed-as-qwerty" in form
         made = (make(t) if not typed or kind in TYPED_KINDS else b"" for kind, t in texts("russian.txt"))
         files[f"{form}.txt"] = b"".join(m + SEPARATOR for m in made)
-    files["clean-english.txt"] = b"".join(t.encode("ascii") + SEPARATOR for _, t in texts("english.txt"))
+    files["clean-english.txt"] = b"".join(to_cp1251(t) + SEPARATOR for _, t in texts("english.txt"))
+    files["clean-english-utf8.txt"] = b"".join(t.encode("utf-8") + SEPARATOR for _, t in texts("english.txt"))
     return files
 
 

@@ -108,6 +108,8 @@ constexpr Form kForms[] = {
     {"clean-cp1251", "russian.txt", ReadingKind::AsIs, ""},
     {"clean-utf8", "russian.txt", ReadingKind::Utf8, ""},
     {"clean-english", "english.txt", ReadingKind::AsIs, ""},
+    // ASCII is no sign of UTF-8: those texts read right as they are, which gives the same text.
+    {"clean-english-utf8", "english.txt", ReadingKind::Utf8, ""},
 };
 
 std::string Named(const Guess& guess, const std::vector<TextReading>& readings,
