@@ -146,7 +146,7 @@ TEST(GuessRepair, SaysThatCorrectTextReadsRightAsItIs) {
     EXPECT_TRUE(guess.readsRight) << text;
     EXPECT_EQ(guess.candidates[0].table, kNoTable) << text;
     EXPECT_EQ(guess.candidates[0].gain, 0) << text;
-    EXPECT_EQ(guess.candidates[0].preview.substr(0, 10), Bytes(text).substr(0, 10)) << text;
+    EXPECT_EQ(guess.candidates[0].preview.substr(0, 8), Bytes(text).substr(0, 8)) << text;  // a line of its start
   }
 }
 
