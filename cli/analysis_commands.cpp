@@ -410,8 +410,12 @@ std::optional<Failure> ResolveShippedTables(Settings& settings, HeldStreams& hel
   // The result is written in the encoding it was read in, unless --to says otherwise.
   settings.from = readings[answer.reading].kind == ReadingKind::Utf8 ? TextEncoding::Utf8 : TextEncoding::Cp1251;
   if (!settings.to) settings.utf8 = settings.from == TextEncoding::Utf8;
-  std::string said = "tarvisk-cli: --table best: " + Verdict(guess, readings, candidates);
-  if (guess.readsRight) said += "; left unchanged";
+  std::string said = "tarvisk-cli: --table best: ";
+  if (guess.readsRight) {
+    said += Verdict(guess, readings, candidates) + "; left unchanged";
+  } else {
+    said += AnswerName(answer, readings, candidates) + " (" + std::string(ConfidenceInWords(answer.confidence)) + ")";
+  }
   if (readings.front().cp1251.empty()) said = "tarvisk-cli: --table best: the input is empty";
   WriteErrorLine(said + unjudged);
   return std::nullopt;

@@ -276,7 +276,7 @@ TEST_F(AnalysisTest, TableBestRepairsBrokenTextInAUtf8FileAndWritesUtf8) {
       {"broken twice: UTF-8 shown as Windows-1251, saved as UTF-8",
        InUtf8File(testing::kSentenceCases[5].broken), "UTF-8 file, then utf8-shown-as-cp1251", testing::kSentence},
       {"KOI8-R in a Windows-1251 file stays Windows-1251", Bytes(testing::kSentenceCases[0].broken),
-       "Repair: koi8r-shown-as-cp1251", Bytes(testing::kSentence)},
+       "--table best: koi8r-shown-as-cp1251", Bytes(testing::kSentence)},
       {"right in a UTF-8 file", testing::kSentence, "Reads right as UTF-8", testing::kSentence},
   };
   for (const Utf8FileCase& c : cases) {

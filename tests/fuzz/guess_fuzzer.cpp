@@ -1,6 +1,6 @@
-// Feeds arbitrary bytes to the guess: sampled and ranked through a few tables, every candidate comes
-// back once, best first, with a finite score, and the sample of a stream fed in any chunks is the
-// sample of the whole.
+// Feeds arbitrary bytes to the guess: sampled, read and judged through a few tables, the answer comes
+// first and every other pair at most once, best first, with finite gains, and the sample of a stream
+// fed in any chunks is the sample of the whole.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "detect/guess.h"
 #include "detect/rank.h"
 #include "detect/sample.h"
 #include "table/charset_file.h"
@@ -47,14 +48,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(sampler.Sample() == sample);
 
   const std::vector<tarvisk::CandidateTable> candidates = Candidates(bytes);
-  const std::vector<tarvisk::RankedTable> ranked = tarvisk::RankTables(sample, candidates);
-  Check(ranked.size() == candidates.size());
-  std::vector<bool> seen(candidates.size(), false);
-  for (std::size_t i = 0; i < ranked.size(); ++i) {
-    Check(ranked[i].index < candidates.size() && !seen[ranked[i].index]);
-    seen[ranked[i].index] = true;
-    Check(std::isfinite(ranked[i].score));
-    if (i > 0) Check(ranked[i - 1].score >= ranked[i].score);
+  const std::vector<tarvisk::TextReading> readings = tarvisk::StandardReadings(sample, true);
+  Check(!readings.empty() && readings.size() <= 2);
+  const tarvisk::Guess guess = tarvisk::GuessRepair(readings, candidates);
+  Check(!guess.candidates.empty());
+  Check(guess.readsRight == (guess.candidates[0].table == tarvisk::kNoTable));
+  if (guess.readsRight) Check(guess.candidates[0].gain == 0);
+  std::vector<std::vector<bool>> seen(readings.size(), std::vector<bool>(candidates.size() + 1, false));
+  for (std::size_t i = 0; i < guess.candidates.size(); ++i) {
+    const tarvisk::GuessCandidate& candidate = guess.candidates[i];
+    Check(candidate.reading < readings.size());
+    Check(candidate.table == tarvisk::kNoTable || candidate.table < candidates.size());
+    const std::size_t column = candidate.table == tarvisk::kNoTable ? candidates.size() : candidate.table;
+    Check(!seen[candidate.reading][column]);
+    seen[candidate.reading][column] = true;
+    Check(std::isfinite(candidate.gain));
+    Check(i == 0 || candidate.confidence == tarvisk::Confidence::Unlikely);
+    if (i > 1) Check(guess.candidates[i - 1].gain >= candidate.gain);
   }
   return 0;
 }
