@@ -13,8 +13,7 @@ std::string_view WithoutLineEnd(std::string_view line) {
 }  // namespace
 
 std::vector<TableName> ReadTableNames(std::string_view utf8) {
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (utf8.substr(0, kByteOrderMark.size()) == kByteOrderMark) utf8.remove_prefix(kByteOrderMark.size());
+  utf8 = WithoutUtf8ByteOrderMark(utf8);
   std::vector<TableName> names;
   while (!utf8.empty()) {
     const std::size_t end = utf8.find('\n');
