@@ -1,0 +1,189 @@
+#include "detect/guess.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "detect/language_score.h"
+#include "strings/cp1251.h"
+#include "table/decode.h"
+
+namespace tarvisk {
+namespace {
+
+constexpr std::size_t kPreviewLength = 60;         // characters of repaired text in a preview
+constexpr std::size_t kPreviewSourceLength = 480;  // sample bytes repaired for it (UTF-8 takes two a letter)
+
+// A lead over the next answer of this many bits makes an answer almost certain.
+constexpr double kCertainLead = 3 * kRepairMargin;
+
+// Each character a reading could not carry counts as one that neither language uses.
+constexpr double kLostCharacter = 2 * kForeignStep;
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+// A piece of a larger input without the parts of characters cut at its two ends.
+std::string_view WithoutCutCharacters(std::string_view piece) {
+  for (int i = 0; i < 3 && !piece.empty() && IsContinuation(static_cast<unsigned char>(piece.front())); ++i) {
+    piece.remove_prefix(1);
+  }
+  for (std::size_t back = 1; back <= 3 && back <= piece.size(); ++back) {
+    const auto byte = static_cast<unsigned char>(piece[piece.size() - back]);
+    if (IsContinuation(byte)) continue;
+    if (byte >= 0xC0 && SequenceLength(byte) > back) piece.remove_suffix(back);
+    break;
+  }
+  return piece;
+}
+
+// The sample's pieces, each without its cut characters, joined as they were.
+std::string WithoutCutCharactersInPieces(std::string_view sample) {
+  std::string whole;
+  whole.reserve(sample.size());
+  for (;;) {
+    const std::size_t end = sample.find('\n');
+    whole += WithoutCutCharacters(sample.substr(0, end));
+    if (end == std::string_view::npos) break;
+    whole += '\n';
+    sample.remove_prefix(end + 1);
+  }
+  return whole;
+}
+
+bool ChangesNothing(const SubstitutionTable& table) {
+  for (int code = 1; code < kTableSize; ++code) {
+    const std::string& entry = table.entries[static_cast<std::size_t>(code)];
+    if (entry.size() != 1 || static_cast<unsigned char>(entry[0]) != code) return false;
+  }
+  return true;
+}
+
+// The repaired text on one line: control codes and runs of spaces as one space.
+std::string PreviewOf(std::string_view repaired) {
+  std::string line;
+  for (char c : repaired) {
+    const auto byte = static_cast<unsigned char>(c);
+    const char shown = byte < 0x20 || byte == 0x7F ? ' ' : c;
+    if (shown == ' ' && (line.empty() || line.back() == ' ')) continue;
+    if (line.size() == kPreviewLength) break;
+    line += shown;
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+struct Judged {
+  GuessCandidate candidate;
+  double evidence = 0;
+  std::string text;  // the repaired sample
+};
+
+std::string Repaired(const Reading& reading, std::span<const CandidateTable> tables, std::size_t table) {
+  return table == kNoTable ? reading.cp1251 : Decode(reading.cp1251, tables[table].table);
+}
+
+std::vector<Judged> JudgeAll(std::span<const Reading> readings, std::span<const CandidateTable> tables) {
+  std::vector<Judged> judged;
+  for (std::size_t r = 0; r < readings.size(); ++r) {
+    const double lost = kLostCharacter * static_cast<double>(readings[r].lostCharacters);
+    for (std::size_t t = kNoTable;; ++t) {  // kNoTable + 1 wraps to the first table
+      if (t != kNoTable && t >= tables.size()) break;
+      if (t != kNoTable && ChangesNothing(tables[t].table)) continue;
+      Judged entry;
+      entry.candidate.reading = r;
+      entry.candidate.table = t;
+      entry.text = Repaired(readings[r], tables, t);
+      entry.evidence = LanguageEvidence(entry.text) + lost;
+      const std::string_view head = std::string_view(readings[r].cp1251).substr(0, kPreviewSourceLength);
+      entry.candidate.preview = PreviewOf(t == kNoTable ? std::string(head) : Decode(head, tables[t].table));
+      judged.push_back(std::move(entry));
+    }
+  }
+  return judged;
+}
+
+// Better reading first; of equals the one that changes less: no table, then the earlier reading.
+bool ComesBefore(const Judged& a, const Judged& b) {
+  if (a.evidence != b.evidence) return a.evidence > b.evidence;
+  const bool aPlain = a.candidate.table == kNoTable;
+  const bool bPlain = b.candidate.table == kNoTable;
+  if (aPlain != bPlain) return aPlain;
+  if (a.candidate.reading != b.candidate.reading) return a.candidate.reading < b.candidate.reading;
+  return !aPlain && a.candidate.table < b.candidate.table;
+}
+
+Confidence FromLead(double lead) {
+  if (lead >= kCertainLead) return Confidence::AlmostCertain;
+  if (lead >= kRepairMargin) return Confidence::Likely;
+  return Confidence::Unsure;
+}
+
+}  // namespace
+
+std::vector<Reading> StandardReadings(std::string_view bytes, bool isSample) {
+  std::vector<Reading> readings;
+  readings.push_back(Reading{ReadingKind::AsIs, std::string(bytes), 0});
+  const std::string whole = isSample ? WithoutCutCharactersInPieces(bytes) : std::string();
+  const std::string_view utf8 = isSample ? std::string_view(whole) : bytes;
+  if (IsUtf8WithNonAscii(utf8)) {
+    Utf8ReadingLosses losses;
+    std::string decoded = Utf8ToCp1251Lossy(utf8, &losses);
+    readings.push_back(Reading{ReadingKind::Utf8, std::move(decoded), losses.unmappable + losses.invalid});
+  }
+  return readings;
+}
+
+std::string_view ConfidenceInWords(Confidence confidence) {
+  switch (confidence) {
+    case Confidence::Unlikely: return "unlikely";
+    case Confidence::Unsure: return "unsure";
+    case Confidence::Likely: return "likely";
+    case Confidence::AlmostCertain: return "almost certain";
+  }
+  return "unsure";
+}
+
+std::string_view ReadingInWords(ReadingKind kind) {
+  switch (kind) {
+    case ReadingKind::AsIs: return "Windows-1251";
+    case ReadingKind::Utf8: return "UTF-8";
+    case ReadingKind::Console: return "DOS console (CP866)";
+  }
+  return "Windows-1251";
+}
+
+Guess GuessRepair(std::span<const Reading> readings, std::span<const CandidateTable> tables) {
+  Guess guess;
+  if (readings.empty()) return guess;
+  std::vector<Judged> judged = JudgeAll(readings, tables);
+  std::stable_sort(judged.begin(), judged.end(), ComesBefore);
+  const auto asItIs = std::find_if(judged.begin(), judged.end(),
+                                   [](const Judged& entry) { return entry.candidate.table == kNoTable; });
+  const double baseline = asItIs->evidence;
+  guess.readsRight = judged.front().candidate.table == kNoTable || judged.front().evidence - baseline < kRepairMargin;
+  if (guess.readsRight) std::rotate(judged.begin(), asItIs, asItIs + 1);
+
+  const Judged& answer = judged.front();
+  double rival = answer.evidence - kCertainLead;  // with no other answer, the lead counts as certain
+  for (std::size_t i = 1; i < judged.size(); ++i) {
+    if (judged[i].text != answer.text) {
+      rival = std::max(rival, judged[i].evidence);
+      break;
+    }
+  }
+  for (Judged& entry : judged) {
+    entry.candidate.gain = entry.evidence - baseline;
+    entry.candidate.confidence = Confidence::Unlikely;
+  }
+  judged.front().candidate.confidence = FromLead(answer.evidence - rival);
+  for (Judged& entry : judged) guess.candidates.push_back(std::move(entry.candidate));
+  return guess;
+}
+
+}  // namespace tarvisk

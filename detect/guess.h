@@ -1,0 +1,74 @@
+// Which repair a text needs, if any: every reading of its bytes through every candidate table,
+// judged by how much Russian and English it then reads as, against the text as it is. The same
+// judgement serves the converter (--guess, --table best) and the window.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "detect/rank.h"
+
+namespace tarvisk {
+
+// How the text was taken into Windows-1251 before any table runs over it.
+enum class ReadingKind {
+  AsIs,     // the bytes as they are, as the window opens a file
+  Utf8,     // the bytes decoded from UTF-8
+  Console,  // the text as a DOS console (CP866) holds it; made by the window from its own text
+};
+
+struct Reading {
+  ReadingKind kind = ReadingKind::AsIs;
+  std::string cp1251;            // the sample in Windows-1251, which the tables run over
+  std::uint64_t lostCharacters = 0;  // characters that could not be carried into it ('?' or kept bytes)
+};
+
+// The readings of raw input bytes: as they are, and, when they are valid UTF-8 holding non-ASCII
+// characters, decoded from UTF-8. With `isSample`, the bytes are pieces of a larger input joined by
+// line ends (SampleOf, StreamSampler), so a character may be cut at either end of every piece.
+std::vector<Reading> StandardReadings(std::string_view bytes, bool isSample = false);
+
+// How sure an answer is, for people; ReadingKind and Confidence have English words below (the
+// window has Russian words of its own).
+enum class Confidence {
+  Unlikely,       // another answer reads better
+  Unsure,         // the best answer, but by too little to act on
+  Likely,
+  AlmostCertain,
+};
+
+std::string_view ConfidenceInWords(Confidence confidence);  // "almost certain", ...
+std::string_view ReadingInWords(ReadingKind kind);          // "UTF-8 file", ...
+
+// Stands for "no table": the reading as it is.
+constexpr std::size_t kNoTable = std::numeric_limits<std::size_t>::max();
+
+struct GuessCandidate {
+  std::size_t reading = 0;      // index into the readings
+  std::size_t table = kNoTable;  // index into the tables, or kNoTable
+  double gain = 0;              // bits by which it reads better than the text as it is (may be < 0)
+  Confidence confidence = Confidence::Unlikely;
+  std::string preview;          // the start of the repaired text on one line, Windows-1251
+};
+
+struct Guess {
+  // Nothing reads clearly better than the text as it is; candidates[0] is then that text (a reading
+  // with kNoTable), otherwise the repair to make.
+  bool readsRight = true;
+  std::vector<GuessCandidate> candidates;  // every (reading, table) pair, the answer first
+};
+
+// Ranks every reading as it is and through every table. A table that changes no byte but byte 0 is
+// the same as no table and is not listed. Where two pairs give the same text, the one that changes
+// less comes first: no table before a table, an earlier reading before a later one.
+Guess GuessRepair(std::span<const Reading> readings, std::span<const CandidateTable> tables);
+
+// The smallest gain in bits with which a table is named instead of the text as it is.
+constexpr double kRepairMargin = 10.0;
+
+}  // namespace tarvisk
