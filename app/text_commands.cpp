@@ -2,6 +2,8 @@
 // as UTF-8, saving the result, and moving the result into the source.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "app/app.h"
 #include "app/dialogs.h"
 #include "app/file_io.h"
@@ -29,9 +31,6 @@ void AppendCodePoint(std::wstring& text, char32_t codePoint) {
   text += static_cast<wchar_t>(0xDC00 + (codePoint & 0x3FF));
 }
 
-std::wstring CountText(std::uint64_t count) { return ToWide(DecimalText(static_cast<std::int32_t>(
-    count > 0x7FFFFFFF ? 0x7FFFFFFF : count))); }
-
 // The source pane's text as bytes, the characters Windows-1251 lacks counted in `losses`.
 std::string SourceBytes(App& app, Utf8ReadingLosses& losses) {
   ReadWindowText(app.sourcePane, app.sourceBuffer);
@@ -42,6 +41,10 @@ std::string SourceBytes(App& app, Utf8ReadingLosses& losses) {
 }
 
 }  // namespace
+
+std::wstring CountText(std::uint64_t count) {
+  return ToWide(DecimalText(static_cast<std::int32_t>(std::min<std::uint64_t>(count, 0x7FFFFFFF))));
+}
 
 std::string SourceTextAsIs(std::string_view fileBytes) {
   SubstitutionTable plain;

@@ -118,6 +118,26 @@ inline constexpr std::string_view kGuessColumnPreview = "\xCD\xE0\xF7\xE0\xEB\xE
 inline constexpr std::string_view kCancelButton = "\xCE\xF2\xEC\xE5\xED\xE0";
 // , потеряно символов: 
 inline constexpr std::string_view kLostInReading = ", \xEF\xEE\xF2\xE5\xF0\xFF\xED\xEE"" \xF1\xE8\xEC\xE2\xEE\xEB\xEE\xE2: ";
+// Как есть
+inline constexpr std::string_view kAsIsInWords = "\xCA\xE0\xEA"" \xE5\xF1\xF2\xFC";
+// Текст в UTF-8
+inline constexpr std::string_view kUtf8InWords = "\xD2\xE5\xEA\xF1\xF2"" \xE2"" UTF-8";
+// Из консоли DOS (CP866)
+inline constexpr std::string_view kConsoleInWords = "\xC8\xE7"" \xEA\xEE\xED\xF1\xEE\xEB\xE8"" DOS (CP866)";
+// , затем: 
+inline constexpr std::string_view kThen = ", \xE7\xE0\xF2\xE5\xEC: ";
+//  (потеряно символов: 
+inline constexpr std::string_view kLostInWords = " (\xEF\xEE\xF2\xE5\xF0\xFF\xED\xEE"" \xF1\xE8\xEC\xE2\xEE\xEB\xEE\xE2: ";
+// маловероятно
+inline constexpr std::string_view kUnlikelyInWords = "\xEC\xE0\xEB\xEE\xE2\xE5\xF0\xEE\xFF\xF2\xED\xEE";
+// не уверен
+inline constexpr std::string_view kUnsureInWords = "\xED\xE5"" \xF3\xE2\xE5\xF0\xE5\xED";
+// вероятно
+inline constexpr std::string_view kLikelyInWords = "\xE2\xE5\xF0\xEE\xFF\xF2\xED\xEE";
+// почти наверняка
+inline constexpr std::string_view kAlmostCertainInWords = "\xEF\xEE\xF7\xF2\xE8"" \xED\xE0\xE2\xE5\xF0\xED\xFF\xEA\xE0";
+// В исходном тексте символов, которых нет в Windows-1251: 
+inline constexpr std::string_view kPaneLostText = "\xC2"" \xE8\xF1\xF5\xEE\xE4\xED\xEE\xEC"" \xF2\xE5\xEA\xF1\xF2\xE5"" \xF1\xE8\xEC\xE2\xEE\xEB\xEE\xE2, \xEA\xEE\xF2\xEE\xF0\xFB\xF5"" \xED\xE5\xF2"" \xE2"" Windows-1251: ";
 
 inline constexpr std::string_view kStartTitle = "Tarvisk 1.3.2e";
 inline constexpr std::string_view kWidthTitlePrefix = "Tarvisk 1.3.2d, w:";
