@@ -1,5 +1,6 @@
 #include "tests/shell/modal_answerer.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 
 #include <utility>
@@ -95,6 +96,50 @@ std::vector<std::wstring> FileTypesOf(HWND dialog) {
   return types;
 }
 
+constexpr int kListColumns = 3;
+
+std::wstring ListCell(HWND list, int row, int column) {
+  wchar_t buffer[512] = {};
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = buffer;
+  item.cchTextMax = static_cast<int>(std::size(buffer));
+  SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  return buffer;
+}
+
+void LookAtList(HWND dialog, SeenDialog& seen) {
+  HWND list = nullptr;
+  EnumChildWindows(
+      dialog,
+      [](HWND window, LPARAM result) -> BOOL {
+        if (ClassOf(window) != WC_LISTVIEWW) return TRUE;
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&list));
+  if (list == nullptr) return;
+  const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int row = 0; row < rows; ++row) {
+    std::wstring joined;
+    for (int column = 0; column < kListColumns; ++column) {
+      if (column > 0) joined += L" | ";
+      joined += ListCell(list, row, column);
+    }
+    seen.listRows.push_back(joined);
+  }
+  seen.listSelection = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void SendKeyInput(UINT virtualKey, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = static_cast<WORD>(virtualKey);
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &input, sizeof input);
+}
+
 SeenDialog Look(HWND dialog) {
   SeenDialog seen;
   seen.caption = TextOf(dialog);
@@ -111,6 +156,7 @@ SeenDialog Look(HWND dialog) {
       seen.folder = folder;
     }
   }
+  LookAtList(dialog, seen);
   return seen;
 }
 
@@ -146,6 +192,9 @@ Answer Answer::TypeAndEnter(std::wstring text) {
 }
 Answer Answer::PressKey(UINT virtualKey) { return Answer{Kind::Key, IDOK, virtualKey, {}}; }
 Answer Answer::CloseBox() { return Answer{Kind::CloseBox, IDCANCEL, 0, {}}; }
+Answer Answer::HoldKey(UINT virtualKey) { return Answer{Kind::HeldKey, IDOK, virtualKey, {}}; }
+
+void ReleaseHeldKey(UINT virtualKey) { SendKeyInput(virtualKey, true); }
 
 ModalAnswerer::ModalAnswerer(std::vector<tarvisk::test::Answer> script, DWORD deadlineMs)
     : script_(std::move(script)), deadlineMs_(deadlineMs), outer_(activeAnswerer) {
@@ -228,6 +277,10 @@ void ModalAnswerer::Respond(HWND dialog) {
       return;
     case Answer::Kind::CloseBox:
       PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return;
+    case Answer::Kind::HeldKey:
+      SetForegroundWindow(dialog);
+      SendKeyInput(answer.key, false);
       return;
   }
 }

@@ -25,10 +25,12 @@ struct SeenDialog {
   DWORD fieldSelectionEnd = 0;
   std::vector<std::wstring> filters;  // a file dialog's file types
   std::wstring folder;                // a file dialog's folder
+  std::vector<std::wstring> listRows;  // a list view's rows, their columns joined by " | "
+  int listSelection = -1;              // the selected row of the list view, or -1
 };
 
 struct Answer {
-  enum class Kind { Button, FileName, FieldThenButton, FieldThenKey, Key, CloseBox };
+  enum class Kind { Button, FileName, FieldThenButton, FieldThenKey, Key, CloseBox, HeldKey };
   Kind kind = Kind::Button;
   int button = IDOK;
   UINT key = 0;
@@ -46,7 +48,13 @@ struct Answer {
   static Answer PressKey(UINT virtualKey);
   // Clicks the close box.
   static Answer CloseBox();
+  // Presses a key on the real keyboard input (SendInput) and leaves it held: the key's state then says
+  // "down, pressed since the last look", as when a person's key is still down as the dialog closes.
+  // The test releases it with ReleaseHeldKey.
+  static Answer HoldKey(UINT virtualKey);
 };
+
+void ReleaseHeldKey(UINT virtualKey);
 
 class ModalAnswerer {
  public:
