@@ -11,14 +11,14 @@
 namespace tarvisk::app {
 namespace {
 
-constexpr short kDialogWidth = 440;
+constexpr short kDialogWidth = 500;
 constexpr short kDialogHeight = 210;
 constexpr short kMargin = 7;
 constexpr short kButtonWidth = 50;
 constexpr short kButtonHeight = 14;
 // Shares of the list's width: the repair, the sureness, the preview takes the rest.
-constexpr int kRepairShare = 38;
-constexpr int kSurenessShare = 14;
+constexpr int kRepairShare = 42;
+constexpr int kSurenessShare = 16;
 
 struct DialogState {
   const GuessChoice* choice;

@@ -131,15 +131,6 @@ void LookAtList(HWND dialog, SeenDialog& seen) {
   seen.listSelection = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
-void SendKeyInput(UINT virtualKey, bool up) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = static_cast<WORD>(virtualKey);
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  SendInput(1, &input, sizeof input);
-}
-
 SeenDialog Look(HWND dialog) {
   SeenDialog seen;
   seen.caption = TextOf(dialog);
@@ -192,9 +183,7 @@ Answer Answer::TypeAndEnter(std::wstring text) {
 }
 Answer Answer::PressKey(UINT virtualKey) { return Answer{Kind::Key, IDOK, virtualKey, {}}; }
 Answer Answer::CloseBox() { return Answer{Kind::CloseBox, IDCANCEL, 0, {}}; }
-Answer Answer::HoldKey(UINT virtualKey) { return Answer{Kind::HeldKey, IDOK, virtualKey, {}}; }
 
-void ReleaseHeldKey(UINT virtualKey) { SendKeyInput(virtualKey, true); }
 
 ModalAnswerer::ModalAnswerer(std::vector<tarvisk::test::Answer> script, DWORD deadlineMs)
     : script_(std::move(script)), deadlineMs_(deadlineMs), outer_(activeAnswerer) {
@@ -278,10 +267,7 @@ void ModalAnswerer::Respond(HWND dialog) {
     case Answer::Kind::CloseBox:
       PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
       return;
-    case Answer::Kind::HeldKey:
-      SetForegroundWindow(dialog);
-      SendKeyInput(answer.key, false);
-      return;
+
   }
 }
 

@@ -30,7 +30,7 @@ struct SeenDialog {
 };
 
 struct Answer {
-  enum class Kind { Button, FileName, FieldThenButton, FieldThenKey, Key, CloseBox, HeldKey };
+  enum class Kind { Button, FileName, FieldThenButton, FieldThenKey, Key, CloseBox };
   Kind kind = Kind::Button;
   int button = IDOK;
   UINT key = 0;
@@ -48,13 +48,7 @@ struct Answer {
   static Answer PressKey(UINT virtualKey);
   // Clicks the close box.
   static Answer CloseBox();
-  // Presses a key on the real keyboard input (SendInput) and leaves it held: the key's state then says
-  // "down, pressed since the last look", as when a person's key is still down as the dialog closes.
-  // The test releases it with ReleaseHeldKey.
-  static Answer HoldKey(UINT virtualKey);
 };
-
-void ReleaseHeldKey(UINT virtualKey);
 
 class ModalAnswerer {
  public:

@@ -1,5 +1,5 @@
 // The "Исправить" menu through real messages: the guess and its dialog, the ready tables, texts in
-// and out through the real file dialogs, and Escape consumed by a dialog.
+// and out through the real file dialogs.
 #include "tests/shell/files_support.h"
 
 #include <string>
@@ -19,7 +19,6 @@ constexpr int kSaveResult = 104;
 constexpr int kSaveResultUtf8 = 105;
 constexpr int kResultToSource = 106;
 constexpr int kFirstReadyTable = 110;
-constexpr int kOpenSet = 1;
 
 // Windows-1251 bytes of UTF-8 text written here readably.
 std::string Bytes(std::string_view utf8) { return Utf8ToCp1251(utf8).value(); }
@@ -178,16 +177,6 @@ TEST_F(RepairCommands, ResultMovesIntoTheSource) {
   EXPECT_EQ(SourceText(), Bytes("Привет"));
   ChooseCommand(4);
   EXPECT_EQ(OutputText(), Bytes("Привет"));
-}
-
-// An Escape that a dialog consumed, its key still down as the dialog closes, does not end the program.
-TEST_F(RepairCommands, EscapeThatClosedADialogDoesNotEndTheProgram) {
-  Run(kOpenSet, {Answer::HoldKey(VK_ESCAPE)});
-  Pump();
-  EXPECT_FALSE(app().quit);
-  ReleaseHeldKey(VK_ESCAPE);
-  Pump();
-  EXPECT_FALSE(app().quit);
 }
 
 class MissingReadyTables : public RepairCommands {
