@@ -84,11 +84,11 @@ struct Judged {
   std::string text;  // the repaired sample
 };
 
-std::string Repaired(const Reading& reading, std::span<const CandidateTable> tables, std::size_t table) {
+std::string Repaired(const TextReading& reading, std::span<const CandidateTable> tables, std::size_t table) {
   return table == kNoTable ? reading.cp1251 : Decode(reading.cp1251, tables[table].table);
 }
 
-std::vector<Judged> JudgeAll(std::span<const Reading> readings, std::span<const CandidateTable> tables) {
+std::vector<Judged> JudgeAll(std::span<const TextReading> readings, std::span<const CandidateTable> tables) {
   std::vector<Judged> judged;
   for (std::size_t r = 0; r < readings.size(); ++r) {
     const double lost = kLostCharacter * static_cast<double>(readings[r].lostCharacters);
@@ -126,15 +126,15 @@ Confidence FromLead(double lead) {
 
 }  // namespace
 
-std::vector<Reading> StandardReadings(std::string_view bytes, bool isSample) {
-  std::vector<Reading> readings;
-  readings.push_back(Reading{ReadingKind::AsIs, std::string(bytes), 0});
+std::vector<TextReading> StandardReadings(std::string_view bytes, bool isSample) {
+  std::vector<TextReading> readings;
+  readings.push_back(TextReading{ReadingKind::AsIs, std::string(bytes), 0});
   const std::string whole = isSample ? WithoutCutCharactersInPieces(bytes) : std::string();
   const std::string_view utf8 = isSample ? std::string_view(whole) : bytes;
   if (IsUtf8WithNonAscii(utf8)) {
     Utf8ReadingLosses losses;
     std::string decoded = Utf8ToCp1251Lossy(utf8, &losses);
-    readings.push_back(Reading{ReadingKind::Utf8, std::move(decoded), losses.unmappable + losses.invalid});
+    readings.push_back(TextReading{ReadingKind::Utf8, std::move(decoded), losses.unmappable + losses.invalid});
   }
   return readings;
 }
@@ -158,7 +158,7 @@ std::string_view ReadingInWords(ReadingKind kind) {
   return "Windows-1251";
 }
 
-Guess GuessRepair(std::span<const Reading> readings, std::span<const CandidateTable> tables) {
+Guess GuessRepair(std::span<const TextReading> readings, std::span<const CandidateTable> tables) {
   Guess guess;
   if (readings.empty()) return guess;
   std::vector<Judged> judged = JudgeAll(readings, tables);
