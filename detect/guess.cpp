@@ -1,6 +1,7 @@
 #include "detect/guess.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "detect/language_score.h"
@@ -64,6 +65,35 @@ bool ChangesNothing(const SubstitutionTable& table) {
   return true;
 }
 
+// A table that turns some bytes into nothing reads them as the first byte of a two-byte character
+// (the lead bytes of UTF-8): each such byte must then lead a byte that the table reads as a
+// character, and each byte it reads so must come after one. In text the table does not fit, the
+// rest count as characters lost.
+std::uint64_t OrphanBytes(std::string_view text, const SubstitutionTable& table) {
+  std::array<bool, kTableSize> lead{}, led{};
+  bool anyLead = false;
+  for (int code = 0x80; code < kTableSize; ++code) {
+    const std::string& entry = table.entries[static_cast<std::size_t>(code)];
+    lead[static_cast<std::size_t>(code)] = entry.empty();
+    led[static_cast<std::size_t>(code)] = !entry.empty() && !(entry.size() == 1 && static_cast<unsigned char>(entry[0]) == code);
+    anyLead = anyLead || entry.empty();
+  }
+  if (!anyLead) return 0;
+  std::uint64_t orphans = 0;
+  bool afterLead = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (lead[byte]) {
+      const bool leads = i + 1 < text.size() && led[static_cast<unsigned char>(text[i + 1])];
+      orphans += leads ? 0 : 1;
+    } else if (led[byte] && !afterLead) {
+      ++orphans;
+    }
+    afterLead = lead[byte];
+  }
+  return orphans;
+}
+
 // The repaired text on one line: control codes and runs of spaces as one space.
 std::string PreviewOf(std::string_view repaired) {
   std::string line;
@@ -100,6 +130,9 @@ std::vector<Judged> JudgeAll(std::span<const TextReading> readings, std::span<co
       entry.candidate.table = t;
       entry.text = Repaired(readings[r], tables, t);
       entry.evidence = LanguageEvidence(entry.text) + lost;
+      if (t != kNoTable) {
+        entry.evidence += kLostCharacter * static_cast<double>(OrphanBytes(readings[r].cp1251, tables[t].table));
+      }
       const std::string_view head = std::string_view(readings[r].cp1251).substr(0, kPreviewSourceLength);
       entry.candidate.preview = PreviewOf(t == kNoTable ? std::string(head) : Decode(head, tables[t].table));
       judged.push_back(std::move(entry));

@@ -69,6 +69,6 @@ struct Guess {
 Guess GuessRepair(std::span<const TextReading> readings, std::span<const CandidateTable> tables);
 
 // The smallest gain in bits with which a table is named instead of the text as it is.
-constexpr double kRepairMargin = 10.0;
+constexpr double kRepairMargin = 6.0;
 
 }  // namespace tarvisk

@@ -5,7 +5,8 @@
     tools/make_guess_corpus.py --check  exit 1 when a committed file differs from what this makes
 
 Each texts file under tests/data/guess/ (UTF-8) holds texts, each after a line "=== kind: name".
-Every form file holds the texts of one source, in order, each followed by a line of one form feed.
+Every form file holds the texts of one source, in order, each followed by a line of one form feed
+(an empty case where a form is not made of a kind of text).
 The forms are made with Python's own codecs, not with the program's tables, so the tables are
 checked against an independent reading of each code page.
 """
@@ -21,14 +22,19 @@ SEPARATOR = b"\x0c\n"
 
 
 def texts(name):
-    """The texts of a texts file, without their headers."""
+    """The texts of a texts file, each as (kind, text)."""
     found = []
     for line in (DATA / name).read_text(encoding="utf-8").split("\n"):
         if line.startswith("=== "):
-            found.append([])
+            found.append((line[4:].split(":")[0], []))
         elif found:
-            found[-1].append(line)
-    return ["\n".join(lines).rstrip("\n") for lines in found]
+            found[-1][1].append(line)
+    return [(kind, "\n".join(lines).rstrip("\n")) for kind, lines in found]
+
+
+# Text a person types: code and program logs are typed in the Latin layout on purpose, and a layout
+# table would break them, so their wrong-layout forms are not made.
+TYPED_KINDS = {"prose", "mixed", "word", "caps", "phrase"}
 
 
 # Windows-1251 with 0x98, which the code page leaves undefined, as U+0098 (as Windows reads it).
@@ -111,8 +117,10 @@ FORMS = {
 def made_files():
     files = {}
     for form, make in FORMS.items():
-        files[f"{form}.txt"] = b"".join(make(t) + SEPARATOR for t in texts("russian.txt"))
-    files["clean-english.txt"] = b"".join(t.encode("ascii") + SEPARATOR for t in texts("english.txt"))
+        typed = "typed-as-qwerty" in form
+        made = (make(t) if not typed or kind in TYPED_KINDS else b"" for kind, t in texts("russian.txt"))
+        files[f"{form}.txt"] = b"".join(m + SEPARATOR for m in made)
+    files["clean-english.txt"] = b"".join(t.encode("ascii") + SEPARATOR for _, t in texts("english.txt"))
     return files
 
 

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -129,6 +131,7 @@ TEST(GuessCorpus, NamesTheRepairOfEveryBrokenTextAndLeavesCleanTextAlone) {
     ASSERT_EQ(cases.size(), texts.size()) << form.file;
     const bool isClean = std::string_view(form.table).empty();
     for (std::size_t i = 0; i < cases.size(); ++i) {
+      if (cases[i].empty()) continue;  // a form not made of this kind of text
       const std::vector<TextReading> readings = StandardReadings(cases[i]);
       const Guess guess = GuessRepair(readings, tables);
       const GuessCandidate& chosen = guess.candidates.front();
@@ -147,6 +150,20 @@ TEST(GuessCorpus, NamesTheRepairOfEveryBrokenTextAndLeavesCleanTextAlone) {
                          << (isClean ? "as it is" : form.table) << "\n  chosen:   "
                          << Named(guess, readings, tables, 0) << "\n  next:     "
                          << Named(guess, readings, tables, 1);
+      if (std::getenv("GUESS_DEBUG")) {
+        double bestTable = -1e9, rightGain = -1e9;
+        std::string bestName;
+        for (const GuessCandidate& c : guess.candidates) {
+          if (c.table != kNoTable && c.gain > bestTable) {
+            bestTable = c.gain;
+            bestName = tables[c.table].name + ": " + Cp1251ToUtf8(c.preview);
+          }
+          if (c.table != kNoTable && tables[c.table].name.find(form.table) != std::string::npos && !isClean &&
+              readings[c.reading].kind == form.reading) rightGain = std::max(rightGain, c.gain);
+        }
+        std::printf("DBG %s %s %s %.1f %.1f %d %s\n", isClean ? "clean" : "broken", form.file, texts[i].name.c_str(),
+                    bestTable, rightGain, right ? 1 : 0, bestName.c_str());
+      }
       for (Tally* tally : {&byForm[form.file], &byKind[(isClean ? "clean " : "broken ") + texts[i].kind],
                            isClean ? &clean : &broken}) {
         tally->right += right ? 1 : 0;
