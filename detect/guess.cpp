@@ -14,8 +14,10 @@ namespace {
 constexpr std::size_t kPreviewLength = 60;         // characters of repaired text in a preview
 constexpr std::size_t kPreviewSourceLength = 480;  // sample bytes repaired for it (UTF-8 takes two a letter)
 
-// A lead over the next answer of this many bits makes an answer almost certain.
-constexpr double kCertainLead = 3 * kRepairMargin;
+// A lead over the next answer of this many bits makes an answer almost certain, and of this many
+// likely.
+constexpr double kCertainLead = 30;
+constexpr double kLikelyLead = 10;
 
 // Each character a reading could not carry counts as one that neither language uses.
 constexpr double kLostCharacter = 2 * kForeignStep;
@@ -55,14 +57,6 @@ std::string WithoutCutCharactersInPieces(std::string_view sample) {
     sample.remove_prefix(end + 1);
   }
   return whole;
-}
-
-bool ChangesNothing(const SubstitutionTable& table) {
-  for (int code = 1; code < kTableSize; ++code) {
-    const std::string& entry = table.entries[static_cast<std::size_t>(code)];
-    if (entry.size() != 1 || static_cast<unsigned char>(entry[0]) != code) return false;
-  }
-  return true;
 }
 
 // A table that turns some bytes into nothing reads them as the first byte of a two-byte character
@@ -124,7 +118,6 @@ std::vector<Judged> JudgeAll(std::span<const TextReading> readings, std::span<co
     const double lost = kLostCharacter * static_cast<double>(readings[r].lostCharacters);
     for (std::size_t t = kNoTable;; ++t) {  // kNoTable + 1 wraps to the first table
       if (t != kNoTable && t >= tables.size()) break;
-      if (t != kNoTable && ChangesNothing(tables[t].table)) continue;
       Judged entry;
       entry.candidate.reading = r;
       entry.candidate.table = t;
@@ -153,7 +146,7 @@ bool ComesBefore(const Judged& a, const Judged& b) {
 
 Confidence FromLead(double lead) {
   if (lead >= kCertainLead) return Confidence::AlmostCertain;
-  if (lead >= kRepairMargin) return Confidence::Likely;
+  if (lead >= kLikelyLead) return Confidence::Likely;
   return Confidence::Unsure;
 }
 
@@ -196,25 +189,28 @@ Guess GuessRepair(std::span<const TextReading> readings, std::span<const Candida
   if (readings.empty()) return guess;
   std::vector<Judged> judged = JudgeAll(readings, tables);
   std::stable_sort(judged.begin(), judged.end(), ComesBefore);
+  // Of pairs that give the same text, the first, which changes least, stands for all.
+  for (std::size_t i = 1; i < judged.size(); ++i) {
+    const auto same = [&](const Judged& entry) { return entry.text == judged[i].text; };
+    if (std::any_of(judged.begin(), judged.begin() + static_cast<std::ptrdiff_t>(i), same)) {
+      judged.erase(judged.begin() + static_cast<std::ptrdiff_t>(i--));
+    }
+  }
   const auto asItIs = std::find_if(judged.begin(), judged.end(),
                                    [](const Judged& entry) { return entry.candidate.table == kNoTable; });
   const double baseline = asItIs->evidence;
   guess.readsRight = judged.front().candidate.table == kNoTable || judged.front().evidence - baseline < kRepairMargin;
   if (guess.readsRight) std::rotate(judged.begin(), asItIs, asItIs + 1);
 
-  const Judged& answer = judged.front();
-  double rival = answer.evidence - kCertainLead;  // with no other answer, the lead counts as certain
-  for (std::size_t i = 1; i < judged.size(); ++i) {
-    if (judged[i].text != answer.text) {
-      rival = std::max(rival, judged[i].evidence);
-      break;
-    }
-  }
   for (Judged& entry : judged) {
     entry.candidate.gain = entry.evidence - baseline;
     entry.candidate.confidence = Confidence::Unlikely;
   }
-  judged.front().candidate.confidence = FromLead(answer.evidence - rival);
+  // How far the answer is from another: for "reads right", from a table that would be named, which
+  // needs the margin on top. With no other answer, the lead counts as certain.
+  const double rival = judged.size() > 1 ? judged[1].evidence : judged[0].evidence - kCertainLead;
+  const double lead = judged.front().evidence - rival + (guess.readsRight ? kRepairMargin : 0);
+  judged.front().candidate.confidence = FromLead(lead);
   for (Judged& entry : judged) guess.candidates.push_back(std::move(entry.candidate));
   return guess;
 }

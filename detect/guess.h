@@ -60,12 +60,12 @@ struct Guess {
   // Nothing reads clearly better than the text as it is; candidates[0] is then that text (a reading
   // with kNoTable), otherwise the repair to make.
   bool readsRight = true;
-  std::vector<GuessCandidate> candidates;  // every (reading, table) pair, the answer first
+  std::vector<GuessCandidate> candidates;  // each different result, the answer first
 };
 
-// Ranks every reading as it is and through every table. A table that changes no byte but byte 0 is
-// the same as no table and is not listed. Where two pairs give the same text, the one that changes
-// less comes first: no table before a table, an earlier reading before a later one.
+// Ranks every reading as it is and through every table. Where several pairs give the same text, only
+// the one that changes least is listed: no table before a table, an earlier reading before a later
+// one, an earlier table before a later one.
 Guess GuessRepair(std::span<const TextReading> readings, std::span<const CandidateTable> tables);
 
 // The smallest gain in bits with which a table is named instead of the text as it is.
