@@ -15,6 +15,7 @@
 #include "cli/file_io.h"
 #include "cli/platform_io.h"
 #include "detect/learn.h"
+#include "detect/guess.h"
 #include "detect/rank.h"
 #include "detect/sample.h"
 #include "strings/byte_string.h"
@@ -29,8 +30,6 @@ namespace {
 using std::filesystem::path;
 
 constexpr std::size_t kShownTables = 3;
-constexpr std::size_t kPreviewLength = 60;      // bytes of decoded text on a line of --guess
-constexpr std::size_t kPreviewSourceLength = 240;  // input bytes decoded for it (UTF-8 takes two a letter)
 
 // Built by appending: GCC 12 at -O2 warns falsely (-Wrestrict) about "'" + name + "'".
 std::string Quoted(const path& name) {
@@ -61,10 +60,10 @@ bool IsCharsetFile(const path& file) {
   return true;
 }
 
-// The tables to choose from: plain first (it wins a tie), then the shipped files in name order.
+// The tables to choose from, the shipped files in name order.
 struct Candidates {
   std::vector<CandidateTable> tables;
-  std::vector<path> files;  // files[i] holds candidate i; empty for plain
+  std::vector<path> files;  // files[i] holds candidate i
 };
 
 std::optional<Failure> LoadCandidates(const path& directory, Candidates& candidates) {
@@ -77,8 +76,6 @@ std::optional<Failure> LoadCandidates(const path& directory, Candidates& candida
     return Failure{kExitInputOutput, "no tables in " + Quoted(directory) + " (name their folder with --charsets)"};
   }
   std::sort(files.begin(), files.end());
-  AddCandidate(candidates.tables, "plain", PlainTable());
-  candidates.files.emplace_back();
   for (const path& file : files) {
     std::string bytes;
     if (const auto reason = ReadWholeFile(file, bytes)) {
@@ -136,41 +133,69 @@ std::optional<Failure> SampleInput(const path& input, InputSample& sample) {
   return IsStandardInput(input) ? SampleStandardInput(sample) : SampleFile(input, sample);
 }
 
-// The decoded start of the input on one line: control bytes and runs of spaces as one space.
-std::string Preview(std::string_view head, const SubstitutionTable& table, bool utf8) {
-  const std::string decoded = Decode(head.substr(0, kPreviewSourceLength), table);
-  std::string line;
-  for (char c : decoded) {
-    const auto byte = static_cast<unsigned char>(c);
-    const char shown = byte < 0x20 || byte == 0x7F ? ' ' : c;
-    if (shown == ' ' && (line.empty() || line.back() == ' ')) continue;
-    if (line.size() == kPreviewLength) break;
-    line += shown;
+// The readings to judge: the ones --from allows, of the sample's bytes.
+std::vector<TextReading> ReadingsOf(const std::string& sample, const Settings& settings) {
+  if (settings.from == TextEncoding::Utf8) {
+    Utf8ReadingLosses losses;
+    std::string decoded = Utf8ToCp1251Lossy(sample, &losses);
+    return {TextReading{ReadingKind::Utf8, std::move(decoded), losses.unmappable + losses.invalid}};
   }
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return utf8 ? Cp1251ToUtf8(line) : line;
+  std::vector<TextReading> readings = StandardReadings(sample, true);
+  if (settings.from == TextEncoding::Cp1251) readings.resize(1);
+  return readings;
 }
 
-std::string ScoreText(double score) {
+// "koi8r-shown-as-cp1251", "UTF-8 file, then koi8r-shown-as-cp1251", "as it is", "UTF-8 file as it is".
+std::string AnswerName(const GuessCandidate& candidate, const std::vector<TextReading>& readings,
+                       const Candidates& candidates) {
+  const bool utf8 = readings[candidate.reading].kind == ReadingKind::Utf8;
+  if (candidate.table == kNoTable) return utf8 ? "UTF-8 file as it is" : "as it is";
+  const std::string& table = candidates.tables[candidate.table].name;
+  return utf8 ? "UTF-8 file, then " + table : table;
+}
+
+std::string Verdict(const Guess& guess, const std::vector<TextReading>& readings, const Candidates& candidates) {
+  const GuessCandidate& answer = guess.candidates.front();
+  const std::string sure = " (" + std::string(ConfidenceInWords(answer.confidence)) + ")";
+  if (!guess.readsRight) return "Repair: " + AnswerName(answer, readings, candidates) + sure;
+  const bool utf8 = readings[answer.reading].kind == ReadingKind::Utf8;
+  return std::string(utf8 ? "Reads right as UTF-8" : "Reads right as it is") + sure;
+}
+
+std::string GainText(double gain) {
   std::array<char, 32> text{};
-  std::snprintf(text.data(), text.size(), "%.2f", score);
+  std::snprintf(text.data(), text.size(), "%+.0f bits", gain);
   return text.data();
 }
 
-std::string GuessLines(const Candidates& candidates, const std::vector<RankedTable>& ranked,
-                       const InputSample& sample, bool utf8) {
-  const std::size_t shown = std::min(kShownTables, ranked.size());
-  std::size_t nameWidth = 0;
+// The verdict, then the best three: rank, name, gain, how sure, preview.
+std::string GuessLines(const Guess& guess, const std::vector<TextReading>& readings, const Candidates& candidates,
+                       bool utf8) {
+  const std::size_t shown = std::min(kShownTables, guess.candidates.size());
+  std::vector<std::string> names;
+  std::size_t nameWidth = 0, gainWidth = 0;
   for (std::size_t i = 0; i < shown; ++i) {
-    nameWidth = std::max(nameWidth, candidates.tables[ranked[i].index].name.size());
+    names.push_back(AnswerName(guess.candidates[i], readings, candidates));
+    nameWidth = std::max(nameWidth, names.back().size());
+    gainWidth = std::max(gainWidth, GainText(guess.candidates[i].gain).size());
   }
-  std::string lines;
+  std::string lines = Verdict(guess, readings, candidates) + "\n";
+  for (const TextReading& reading : readings) {
+    if (reading.kind == ReadingKind::Utf8 && reading.lostCharacters != 0) {
+      const bool one = reading.lostCharacters == 1;
+      lines += "Read as UTF-8, " + DecimalText(static_cast<std::int64_t>(reading.lostCharacters)) +
+               (one ? " character of the sample has" : " characters of the sample have") +
+               " no code in Windows-1251\n";
+    }
+  }
   for (std::size_t i = 0; i < shown; ++i) {
-    const CandidateTable& candidate = candidates.tables[ranked[i].index];
-    lines += DecimalText(static_cast<std::int64_t>(i + 1)) + ". " + candidate.name;
-    lines += std::string(nameWidth - candidate.name.size(), ' ');
-    lines += "  " + RightJustify(ScoreText(ranked[i].score), 7, ' ') + "  ";
-    lines += Preview(std::string_view(sample.text).substr(0, sample.head), candidate.table, utf8) + "\n";
+    const GuessCandidate& candidate = guess.candidates[i];
+    lines += DecimalText(static_cast<std::int64_t>(i + 1)) + ". " + names[i];
+    lines += std::string(nameWidth - names[i].size(), ' ');
+    lines += "  " + RightJustify(GainText(candidate.gain), gainWidth, ' ');
+    const std::string_view sure = ConfidenceInWords(candidate.confidence);
+    lines += "  " + std::string(sure) + std::string(std::string_view("almost certain").size() - sure.size(), ' ');
+    lines += "  " + (utf8 ? Cp1251ToUtf8(candidate.preview) : candidate.preview) + "\n";
   }
   return lines;
 }
@@ -216,7 +241,7 @@ std::string LearnOnlyWithOutput(const Settings& settings) {
   if (!settings.outputFile) return "--learn needs -o FILE for the learned table";
   if (!settings.tableSteps.empty() || settings.width || settings.splitLength ||
       settings.capitalize != CapitalizeRule::None || settings.saveTable || settings.outputDirectory ||
-      settings.utf8 || !settings.inputs.empty() || settings.guess) {
+      settings.from || settings.to || !settings.inputs.empty() || settings.guess) {
     return "--learn takes only its two files and -o FILE";
   }
   return {};
@@ -226,7 +251,7 @@ std::string GuessOnlyWithUtf8(const Settings& settings) {
   if (!settings.tableSteps.empty() || settings.width || settings.splitLength ||
       settings.capitalize != CapitalizeRule::None || settings.saveTable || settings.outputFile ||
       settings.outputDirectory) {
-    return "--guess takes only one input, --utf8 and --charsets";
+    return "--guess takes only one input, --from, --to (or --utf8) and --charsets";
   }
   if (settings.inputs.size() > 1) return "--guess takes one input at a time";
   return {};
@@ -283,8 +308,9 @@ int RunGuess(const Settings& settings) {
   InputSample sample;
   const path input = settings.inputs.empty() ? path("-") : settings.inputs.front();
   if (const auto failure = SampleInput(input, sample)) return Report(*failure);
-  const std::string lines =
-      GuessLines(candidates, RankTables(sample.text, candidates.tables), sample, settings.utf8);
+  const std::vector<TextReading> readings = ReadingsOf(sample.text, settings);
+  const Guess guess = GuessRepair(readings, candidates.tables);
+  const std::string lines = GuessLines(guess, readings, candidates, settings.utf8);
   std::FILE* out = BinaryStandardOutput();
   const bool written = std::fwrite(lines.data(), 1, lines.size(), out) == lines.size();
   if (!written || std::fflush(out) != 0) {
@@ -379,18 +405,25 @@ std::optional<Failure> ResolveShippedTables(Settings& settings, SpooledStandardI
     if (!sample.text.empty()) sample.text += '\n';
     sample.text += piece.text;
   }
-  const RankedTable best = RankTables(sample.text, candidates.tables).front();
-  const path& file = candidates.files[best.index];
+  const std::vector<TextReading> readings = ReadingsOf(sample.text, settings);
+  const Guess guess = GuessRepair(readings, candidates.tables);
+  const GuessCandidate& answer = guess.candidates.front();
   std::vector<TableStep>& steps = settings.tableSteps;
-  if (file.empty()) {
-    // The text reads best as it is: nothing to apply (a "plain" step would undo the earlier ones).
+  if (answer.table == kNoTable) {
+    // Nothing to apply (a "plain" step would undo the earlier ones).
     std::erase_if(steps, [](const TableStep& step) { return step.spec == kBestTableSpec; });
+  } else {
+    const path& file = candidates.files[answer.table];
+    for (TableStep& step : steps) {
+      if (step.spec == kBestTableSpec) step = TableStep{DisplayName(file), file};
+    }
   }
-  for (TableStep& step : steps) {
-    if (step.spec == kBestTableSpec) step = TableStep{DisplayName(file), file};
-  }
-  WriteErrorLine("tarvisk-cli: --table best: " + candidates.tables[best.index].name + " (score " +
-                 ScoreText(best.score) + ")");
+  // The result is written in the encoding it was read in, unless --to says otherwise.
+  settings.from = readings[answer.reading].kind == ReadingKind::Utf8 ? TextEncoding::Utf8 : TextEncoding::Cp1251;
+  if (!settings.to) settings.utf8 = settings.from == TextEncoding::Utf8;
+  std::string said = "tarvisk-cli: --table best: " + Verdict(guess, readings, candidates);
+  if (guess.readsRight) said += "; left unchanged";
+  WriteErrorLine(said);
   return std::nullopt;
 }
 

@@ -1,6 +1,8 @@
 #include "cli/convert.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <atomic>
 #include <cerrno>
 #include <thread>
@@ -60,6 +62,17 @@ std::unique_ptr<StreamStage> MakeCapitalizeStage(CapitalizeRule rule) {
   return std::make_unique<CapitalizeStage<SpaceCapitalizer>>();
 }
 
+// A character cut by the end of a piece is completed by the next one.
+class Utf8ReadStage final : public StreamStage {
+ public:
+  void Feed(std::string_view piece, std::string& out) override { reader_.Feed(piece, out); }
+  void Finish(std::string& out) override { reader_.Finish(out); }
+  const Utf8ReadingLosses& Losses() const { return reader_.Losses(); }
+
+ private:
+  Utf8ToCp1251Reader reader_;
+};
+
 // Windows-1251 to UTF-8 is a byte-by-byte mapping, so pieces convert on their own.
 class Utf8Stage final : public StreamStage {
  public:
@@ -76,11 +89,38 @@ ConversionPlan MakePlan(const Settings& settings, SubstitutionTable table) {
   plan.splitLength = settings.splitLength;
   plan.capitalize = settings.capitalize;
   plan.utf8 = settings.utf8;
+  plan.readUtf8 = settings.from == TextEncoding::Utf8;
   return plan;
 }
 
+std::string ReadingLossesText(const Utf8ReadingLosses& losses) {
+  std::string text;
+  if (losses.unmappable != 0) {
+    text = std::to_string(losses.unmappable) +
+           (losses.unmappable == 1 ? " character that Windows-1251 has no code for became '?' ("
+                                   : " characters that Windows-1251 has no code for became '?' (");
+    for (std::size_t i = 0; i < losses.unmappableExamples.size(); ++i) {
+      std::array<char, 16> code{};
+      std::snprintf(code.data(), code.size(), "U+%04X", static_cast<unsigned>(losses.unmappableExamples[i]));
+      text += (i == 0 ? "" : ", ") + std::string(code.data());
+    }
+    text += losses.unmappableExamples.size() == Utf8ReadingLosses::kLossExamples ? ", ...)" : ")";
+  }
+  if (losses.invalid != 0) {
+    if (!text.empty()) text += "; ";
+    text += std::to_string(losses.invalid) +
+            (losses.invalid == 1 ? " byte that is not UTF-8 was kept as it is" : " bytes that are not UTF-8 were kept as they are");
+  }
+  return text;
+}
+
 StreamConverter::StreamConverter(const ConversionPlan& plan) : plan_(plan) {
-  std::size_t growth = 1;
+  std::size_t growth = 1;  // reading UTF-8 never makes more bytes than it reads
+  if (plan.readUtf8) {
+    auto stage = std::make_unique<Utf8ReadStage>();
+    readingLosses_ = &stage->Losses();
+    stages_.push_back(std::move(stage));
+  }
   if (plan.splitLength) {
     stages_.push_back(std::make_unique<SplitStage>(*plan.splitLength));
     growth *= LineBreakGrowth(*plan.splitLength);
@@ -98,6 +138,11 @@ StreamConverter::StreamConverter(const ConversionPlan& plan) : plan_(plan) {
   }
   sliceSize_ = std::max<std::size_t>(1, kSliceOutputBytes / growth);
   buffers_.resize(stages_.size());
+}
+
+const Utf8ReadingLosses& StreamConverter::ReadingLosses() const {
+  static const Utf8ReadingLosses kNone;
+  return readingLosses_ != nullptr ? *readingLosses_ : kNone;
 }
 
 void StreamConverter::Convert(std::string_view piece, bool finishing, std::string& result) {

@@ -76,9 +76,39 @@ std::string ApplySaveTable(Settings& settings, std::span<const Argument> values)
   return {};
 }
 
-std::string ApplyUtf8(Settings& settings, std::span<const Argument>) {
-  settings.utf8 = true;
+std::optional<TextEncoding> ParseEncoding(std::string_view name) {
+  if (name == "cp1251" || name == "windows-1251") return TextEncoding::Cp1251;
+  if (name == "utf8" || name == "utf-8") return TextEncoding::Utf8;
+  return std::nullopt;
+}
+
+std::string_view EncodingName(TextEncoding encoding) { return encoding == TextEncoding::Utf8 ? "utf8" : "cp1251"; }
+
+std::string ApplyFrom(Settings& settings, std::span<const Argument> values) {
+  const auto encoding = ParseEncoding(values[0].text);
+  if (!encoding) return Message("--from needs cp1251 or utf8, not '", values[0].text, "'");
+  settings.from = encoding;
   return {};
+}
+
+// --to and --utf8 say the same thing, and must not say two things.
+std::string SetOutputEncoding(Settings& settings, TextEncoding encoding) {
+  if (settings.to && *settings.to != encoding) {
+    return Message("the result cannot be written both as ", EncodingName(*settings.to), " and as ",
+                   EncodingName(encoding));
+  }
+  settings.to = encoding;
+  return {};
+}
+
+std::string ApplyTo(Settings& settings, std::span<const Argument> values) {
+  const auto encoding = ParseEncoding(values[0].text);
+  if (!encoding) return Message("--to needs cp1251 or utf8, not '", values[0].text, "'");
+  return SetOutputEncoding(settings, *encoding);
+}
+
+std::string ApplyUtf8(Settings& settings, std::span<const Argument>) {
+  return SetOutputEncoding(settings, TextEncoding::Utf8);
 }
 
 std::string ApplyOutputFile(Settings& settings, std::span<const Argument> values) {
@@ -108,8 +138,10 @@ constexpr std::array kOptions = {
               "  phonetic-lower                   the same in small letters\n"
               "  pattern:TEXT                     entries 0 and 1 from the first character of TEXT,\n"
               "                                   entry k from its k-th character, up to 255\n"
-              "  best                             the shipped table that reads best on the input\n"
-              "                                   (as --guess would rank first), or none\n"
+              "  best                             what --guess answers: the shipped table, and the\n"
+              "                                   reading of the input, that repair it, or none\n"
+              "                                   when it reads right as it is (said on standard\n"
+              "                                   error)\n"
               "  NAME                             a shipped table by its name (see --guess),\n"
               "                                   when no file of that name is here\n"
               "  any other text                   a .charset file, loaded on top of the table\n"
@@ -131,10 +163,18 @@ constexpr std::array kOptions = {
     OptionRow{"--save-table", "", Arity::One, "FILE",
               "Also write the final table to FILE as a .charset file (the name is used as given).",
               ApplySaveTable},
-    OptionRow{"--utf8", "", Arity::None, "",
-              "Write the result as UTF-8 instead of Windows-1251, and take TEXT of pattern:TEXT\n"
-              "as UTF-8 (on Windows it always comes from the Unicode command line).",
-              ApplyUtf8},
+    OptionRow{"--from", "", Arity::One, "ENCODING",
+              "Read the input as cp1251 (Windows-1251, the bytes as they are, as the window reads\n"
+              "a file) or utf8 (decoded into Windows-1251 first; a character it has no code for\n"
+              "becomes '?', and such characters are counted on standard error). Default: cp1251,\n"
+              "or the reading --table best chose.",
+              ApplyFrom},
+    OptionRow{"--to", "", Arity::One, "ENCODING",
+              "Write the result as cp1251 or utf8. Default: the encoding the input was read in.\n"
+              "With utf8, TEXT of pattern:TEXT is taken as UTF-8 too (on Windows it always comes\n"
+              "from the Unicode command line).",
+              ApplyTo},
+    OptionRow{"--utf8", "", Arity::None, "", "The same as --to utf8.", ApplyUtf8},
     OptionRow{"--output", "-o", Arity::One, "FILE",
               "Write the result to FILE (all inputs one after another) instead of standard output.",
               ApplyOutputFile},
@@ -142,12 +182,15 @@ constexpr std::array kOptions = {
               "Write one result per input file into DIR, under the input's own file name.",
               ApplyOutputDirectory},
     OptionRow{"--guess", "", Arity::Optional, "[FILE]",
-              "Instead of converting, rank the plain table and every shipped table by how Russian\n"
-              "FILE (or the one input, or standard input) reads through each, and print the best\n"
-              "three: name, score (mean log2-probability of its letter pairs in Russian prose;\n"
-              "higher is better, ordinary Russian is about -4) and the start of the text so fixed,\n"
-              "in the output encoding. Only a sample is scored: a large input is judged on 16\n"
-              "pieces of 4 KiB spread evenly over it, so any size takes the same short time.",
+              "Instead of converting, say whether FILE (or the one input, or standard input) reads\n"
+              "right as it is or which shipped table repairs it, and how sure that is. Every\n"
+              "reading of it (Windows-1251; UTF-8 too when it is valid UTF-8 with non-ASCII text)\n"
+              "is tried as it is and through every table, and judged by how well its Cyrillic\n"
+              "letters read as Russian and its Latin ones as English. A table is named only when\n"
+              "it reads clearly better than the text as it is. The best three follow: name, gain\n"
+              "in bits over the text as it is, how sure, and the start of the text so repaired\n"
+              "(in Windows-1251 unless --to utf8 or --utf8). Only a sample is judged: a large input\n"
+              "on 16 pieces of 4 KiB spread evenly over it, so any size takes the same short time.",
               ApplyGuess},
     OptionRow{"--learn", "", Arity::Two, "BROKEN CORRECT",
               "Instead of converting, learn a table from two single-byte texts of one length: BROKEN\n"
@@ -248,6 +291,7 @@ std::optional<Settings> ParseCommandLine(const std::vector<Argument>& arguments,
     if (!error.message.empty()) return std::nullopt;
     if (settings.help) return settings;
   }
+  settings.utf8 = settings.to ? *settings.to == TextEncoding::Utf8 : settings.from == TextEncoding::Utf8;
   error.message = CheckCombination(settings);
   if (!error.message.empty()) return std::nullopt;
   return settings;
@@ -259,7 +303,7 @@ std::string HelpText() {
       "Replace every byte of each FILE (or of standard input, also named '-'), byte 0 included,\n"
       "by its entry in a table of 256 replacement strings, one per byte code, as the Tarvisk\n"
       "window decodes, and write the result. Text is Windows-1251 bytes in and out, unless\n"
-      "--utf8 is given. '--' ends the options: every word after it names an input.\n"
+      "--from or --to says otherwise. '--' ends the options: every word after it names an input.\n"
       "\n"
       "Options:\n";
   for (const OptionRow& row : kOptions) {
@@ -278,7 +322,8 @@ std::string HelpText() {
   text +=
       "\n"
       "Each input is one text: --split and --width start counting afresh for every file. The\n"
-      "order of work is --split, then decoding (or --capitalize), then wrapping, then --utf8.\n"
+      "order of work is --from, --split, then decoding (or --capitalize), then wrapping, then\n"
+      "--to.\n"
       "Results written to files go to a temporary name beside them first and replace the old\n"
       "file only when complete; an input file is never overwritten, nor is a --table file by\n"
       "-o or --out-dir (--save-table may replace it). With --out-dir an input that fails is\n"
@@ -295,6 +340,7 @@ std::string HelpText() {
       "  tarvisk-cli --capitalize after-period --out-dir fixed *.txt\n"
       "  tarvisk-cli --guess mail.txt\n"
       "  tarvisk-cli --table best mail.txt -o fixed.txt\n"
+      "  tarvisk-cli --from utf8 --table koi8r-shown-as-cp1251 page.html -o fixed.html\n"
       "  tarvisk-cli --learn broken.txt correct.txt -o learned.charset\n";
   return text;
 }

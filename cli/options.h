@@ -15,6 +15,9 @@ namespace tarvisk::cli {
 
 enum class CapitalizeRule { None, AfterPeriod, AfterSpace };
 
+// How the converter reads its input (--from) and writes its result (--to).
+enum class TextEncoding { Cp1251, Utf8 };
+
 // One --table argument, applied in command-line order.
 struct TableStep {
   std::string spec;            // the argument as typed (for messages and keyword matching)
@@ -33,7 +36,9 @@ struct Settings {
   std::optional<std::int32_t> splitLength;
   CapitalizeRule capitalize = CapitalizeRule::None;
   std::optional<std::filesystem::path> saveTable;
-  bool utf8 = false;
+  std::optional<TextEncoding> from;  // --from; else Windows-1251, or the reading --table best chose
+  std::optional<TextEncoding> to;    // --to, --utf8; else the encoding the input was read in
+  bool utf8 = false;                 // the result is written as UTF-8: `to`, else `from`
   std::optional<std::filesystem::path> outputFile;
   std::optional<std::filesystem::path> outputDirectory;
   std::vector<std::filesystem::path> inputs;  // empty: standard input

@@ -114,6 +114,9 @@ std::optional<Failure> ConvertInput(const ConversionPlan& plan, const path& inpu
   StreamConverter converter(plan);
   const StreamError error = converter.Run(in, out);
   const std::string reason = std::strerror(errno);
+  if (const std::string lost = ReadingLossesText(converter.ReadingLosses()); !lost.empty()) {
+    WriteErrorLine(Message("tarvisk-cli: ", inputName, ": ", lost));
+  }
   if (!IsStandardInput(input)) std::fclose(in);
   if (error == StreamError::Read) return Failure{kExitInputOutput, Message("cannot read ", inputName, ": ", reason)};
   if (error == StreamError::Write) {

@@ -1,6 +1,7 @@
 #include "detect/guess.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "detect/language_score.h"
@@ -13,8 +14,10 @@ namespace {
 constexpr std::size_t kPreviewLength = 60;         // characters of repaired text in a preview
 constexpr std::size_t kPreviewSourceLength = 480;  // sample bytes repaired for it (UTF-8 takes two a letter)
 
-// A lead over the next answer of this many bits makes an answer almost certain.
-constexpr double kCertainLead = 3 * kRepairMargin;
+// A lead over the next answer of this many bits makes an answer almost certain, and of this many
+// likely.
+constexpr double kCertainLead = 30;
+constexpr double kLikelyLead = 10;
 
 // Each character a reading could not carry counts as one that neither language uses.
 constexpr double kLostCharacter = 2 * kForeignStep;
@@ -56,12 +59,33 @@ std::string WithoutCutCharactersInPieces(std::string_view sample) {
   return whole;
 }
 
-bool ChangesNothing(const SubstitutionTable& table) {
-  for (int code = 1; code < kTableSize; ++code) {
+// A table that turns some bytes into nothing reads them as the first byte of a two-byte character
+// (the lead bytes of UTF-8): each such byte must then lead a byte that the table reads as a
+// character, and each byte it reads so must come after one. In text the table does not fit, the
+// rest count as characters lost.
+std::uint64_t OrphanBytes(std::string_view text, const SubstitutionTable& table) {
+  std::array<bool, kTableSize> lead{}, led{};
+  bool anyLead = false;
+  for (int code = 0x80; code < kTableSize; ++code) {
     const std::string& entry = table.entries[static_cast<std::size_t>(code)];
-    if (entry.size() != 1 || static_cast<unsigned char>(entry[0]) != code) return false;
+    lead[static_cast<std::size_t>(code)] = entry.empty();
+    led[static_cast<std::size_t>(code)] = !entry.empty() && !(entry.size() == 1 && static_cast<unsigned char>(entry[0]) == code);
+    anyLead = anyLead || entry.empty();
   }
-  return true;
+  if (!anyLead) return 0;
+  std::uint64_t orphans = 0;
+  bool afterLead = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (lead[byte]) {
+      const bool leads = i + 1 < text.size() && led[static_cast<unsigned char>(text[i + 1])];
+      orphans += leads ? 0 : 1;
+    } else if (led[byte] && !afterLead) {
+      ++orphans;
+    }
+    afterLead = lead[byte];
+  }
+  return orphans;
 }
 
 // The repaired text on one line: control codes and runs of spaces as one space.
@@ -84,22 +108,24 @@ struct Judged {
   std::string text;  // the repaired sample
 };
 
-std::string Repaired(const Reading& reading, std::span<const CandidateTable> tables, std::size_t table) {
+std::string Repaired(const TextReading& reading, std::span<const CandidateTable> tables, std::size_t table) {
   return table == kNoTable ? reading.cp1251 : Decode(reading.cp1251, tables[table].table);
 }
 
-std::vector<Judged> JudgeAll(std::span<const Reading> readings, std::span<const CandidateTable> tables) {
+std::vector<Judged> JudgeAll(std::span<const TextReading> readings, std::span<const CandidateTable> tables) {
   std::vector<Judged> judged;
   for (std::size_t r = 0; r < readings.size(); ++r) {
     const double lost = kLostCharacter * static_cast<double>(readings[r].lostCharacters);
     for (std::size_t t = kNoTable;; ++t) {  // kNoTable + 1 wraps to the first table
       if (t != kNoTable && t >= tables.size()) break;
-      if (t != kNoTable && ChangesNothing(tables[t].table)) continue;
       Judged entry;
       entry.candidate.reading = r;
       entry.candidate.table = t;
       entry.text = Repaired(readings[r], tables, t);
       entry.evidence = LanguageEvidence(entry.text) + lost;
+      if (t != kNoTable) {
+        entry.evidence += kLostCharacter * static_cast<double>(OrphanBytes(readings[r].cp1251, tables[t].table));
+      }
       const std::string_view head = std::string_view(readings[r].cp1251).substr(0, kPreviewSourceLength);
       entry.candidate.preview = PreviewOf(t == kNoTable ? std::string(head) : Decode(head, tables[t].table));
       judged.push_back(std::move(entry));
@@ -120,21 +146,21 @@ bool ComesBefore(const Judged& a, const Judged& b) {
 
 Confidence FromLead(double lead) {
   if (lead >= kCertainLead) return Confidence::AlmostCertain;
-  if (lead >= kRepairMargin) return Confidence::Likely;
+  if (lead >= kLikelyLead) return Confidence::Likely;
   return Confidence::Unsure;
 }
 
 }  // namespace
 
-std::vector<Reading> StandardReadings(std::string_view bytes, bool isSample) {
-  std::vector<Reading> readings;
-  readings.push_back(Reading{ReadingKind::AsIs, std::string(bytes), 0});
+std::vector<TextReading> StandardReadings(std::string_view bytes, bool isSample) {
+  std::vector<TextReading> readings;
+  readings.push_back(TextReading{ReadingKind::AsIs, std::string(bytes), 0});
   const std::string whole = isSample ? WithoutCutCharactersInPieces(bytes) : std::string();
   const std::string_view utf8 = isSample ? std::string_view(whole) : bytes;
   if (IsUtf8WithNonAscii(utf8)) {
     Utf8ReadingLosses losses;
     std::string decoded = Utf8ToCp1251Lossy(utf8, &losses);
-    readings.push_back(Reading{ReadingKind::Utf8, std::move(decoded), losses.unmappable + losses.invalid});
+    readings.push_back(TextReading{ReadingKind::Utf8, std::move(decoded), losses.unmappable + losses.invalid});
   }
   return readings;
 }
@@ -158,30 +184,33 @@ std::string_view ReadingInWords(ReadingKind kind) {
   return "Windows-1251";
 }
 
-Guess GuessRepair(std::span<const Reading> readings, std::span<const CandidateTable> tables) {
+Guess GuessRepair(std::span<const TextReading> readings, std::span<const CandidateTable> tables) {
   Guess guess;
   if (readings.empty()) return guess;
   std::vector<Judged> judged = JudgeAll(readings, tables);
   std::stable_sort(judged.begin(), judged.end(), ComesBefore);
+  // Of pairs that give the same text, the first, which changes least, stands for all.
+  for (std::size_t i = 1; i < judged.size(); ++i) {
+    const auto same = [&](const Judged& entry) { return entry.text == judged[i].text; };
+    if (std::any_of(judged.begin(), judged.begin() + static_cast<std::ptrdiff_t>(i), same)) {
+      judged.erase(judged.begin() + static_cast<std::ptrdiff_t>(i--));
+    }
+  }
   const auto asItIs = std::find_if(judged.begin(), judged.end(),
                                    [](const Judged& entry) { return entry.candidate.table == kNoTable; });
   const double baseline = asItIs->evidence;
   guess.readsRight = judged.front().candidate.table == kNoTable || judged.front().evidence - baseline < kRepairMargin;
   if (guess.readsRight) std::rotate(judged.begin(), asItIs, asItIs + 1);
 
-  const Judged& answer = judged.front();
-  double rival = answer.evidence - kCertainLead;  // with no other answer, the lead counts as certain
-  for (std::size_t i = 1; i < judged.size(); ++i) {
-    if (judged[i].text != answer.text) {
-      rival = std::max(rival, judged[i].evidence);
-      break;
-    }
-  }
   for (Judged& entry : judged) {
     entry.candidate.gain = entry.evidence - baseline;
     entry.candidate.confidence = Confidence::Unlikely;
   }
-  judged.front().candidate.confidence = FromLead(answer.evidence - rival);
+  // How far the answer is from another: for "reads right", from a table that would be named, which
+  // needs the margin on top. With no other answer, the lead counts as certain.
+  const double rival = judged.size() > 1 ? judged[1].evidence : judged[0].evidence - kCertainLead;
+  const double lead = judged.front().evidence - rival + (guess.readsRight ? kRepairMargin : 0);
+  judged.front().candidate.confidence = FromLead(lead);
   for (Judged& entry : judged) guess.candidates.push_back(std::move(entry.candidate));
   return guess;
 }

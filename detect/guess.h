@@ -22,7 +22,7 @@ enum class ReadingKind {
   Console,  // the text as a DOS console (CP866) holds it; made by the window from its own text
 };
 
-struct Reading {
+struct TextReading {
   ReadingKind kind = ReadingKind::AsIs;
   std::string cp1251;            // the sample in Windows-1251, which the tables run over
   std::uint64_t lostCharacters = 0;  // characters that could not be carried into it ('?' or kept bytes)
@@ -31,7 +31,7 @@ struct Reading {
 // The readings of raw input bytes: as they are, and, when they are valid UTF-8 holding non-ASCII
 // characters, decoded from UTF-8. With `isSample`, the bytes are pieces of a larger input joined by
 // line ends (SampleOf, StreamSampler), so a character may be cut at either end of every piece.
-std::vector<Reading> StandardReadings(std::string_view bytes, bool isSample = false);
+std::vector<TextReading> StandardReadings(std::string_view bytes, bool isSample = false);
 
 // How sure an answer is, for people; ReadingKind and Confidence have English words below (the
 // window has Russian words of its own).
@@ -60,15 +60,15 @@ struct Guess {
   // Nothing reads clearly better than the text as it is; candidates[0] is then that text (a reading
   // with kNoTable), otherwise the repair to make.
   bool readsRight = true;
-  std::vector<GuessCandidate> candidates;  // every (reading, table) pair, the answer first
+  std::vector<GuessCandidate> candidates;  // each different result, the answer first
 };
 
-// Ranks every reading as it is and through every table. A table that changes no byte but byte 0 is
-// the same as no table and is not listed. Where two pairs give the same text, the one that changes
-// less comes first: no table before a table, an earlier reading before a later one.
-Guess GuessRepair(std::span<const Reading> readings, std::span<const CandidateTable> tables);
+// Ranks every reading as it is and through every table. Where several pairs give the same text, only
+// the one that changes least is listed: no table before a table, an earlier reading before a later
+// one, an earlier table before a later one.
+Guess GuessRepair(std::span<const TextReading> readings, std::span<const CandidateTable> tables);
 
 // The smallest gain in bits with which a table is named instead of the text as it is.
-constexpr double kRepairMargin = 10.0;
+constexpr double kRepairMargin = 6.0;
 
 }  // namespace tarvisk

@@ -18,6 +18,6 @@ namespace tarvisk {
 double LanguageEvidence(std::string_view cp1251Text);
 
 constexpr double kForeignStep = -8.0;
-constexpr double kLatinFloor = -1.5;
+constexpr double kLatinFloor = -3.0;
 
 }  // namespace tarvisk

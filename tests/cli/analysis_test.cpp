@@ -1,6 +1,7 @@
 // tarvisk-cli's --guess, --table best and --learn end to end: the built program runs on files in a
 // scratch folder with the tables the build put beside it, and its output, messages, exit code and
 // written files are checked.
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -28,22 +29,53 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// The words of a line of --guess: rank, name (one word, or two joined by ", "), score, preview.
+// A line of the --guess ranking: rank, name (words joined by single spaces), gain in bits, how sure,
+// preview; the columns are two spaces apart.
 struct GuessLine {
   std::string name;
-  double score = 0;
+  double gain = 0;
+  std::string sure;
   std::string preview;
 };
+
+std::string Column(const std::string& line, std::size_t& at) {
+  at = line.find_first_not_of(' ', at);
+  const std::size_t end = std::min(line.find("  ", at), line.size());
+  std::string column = line.substr(at, end - at);
+  at = end;
+  return column;
+}
 
 GuessLine ParseGuessLine(const std::string& line) {
   GuessLine parsed;
   std::size_t at = line.find(". ") + 2;
-  std::size_t end = line.find("  ", at);
-  parsed.name = line.substr(at, end - at);
-  at = line.find_first_not_of(' ', end);
-  end = line.find(' ', at);
-  parsed.score = std::stod(line.substr(at, end - at));
-  parsed.preview = end == std::string::npos ? "" : line.substr(end + 2);
+  parsed.name = Column(line, at);
+  parsed.gain = std::stod(Column(line, at));
+  parsed.sure = Column(line, at);
+  at = line.find_first_not_of(' ', at);  // a preview never starts with a space
+  parsed.preview = at == std::string::npos ? "" : line.substr(at);
+  return parsed;
+}
+
+// What --guess printed: its verdict, its notes, and the ranked lines.
+struct GuessOutput {
+  std::string verdict;
+  std::vector<std::string> notes;
+  std::vector<GuessLine> ranked;
+};
+
+GuessOutput ParseGuess(const std::string& out) {
+  GuessOutput parsed;
+  const std::vector<std::string> lines = Lines(out);
+  if (!lines.empty()) parsed.verdict = lines[0];
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const bool ranked = !lines[i].empty() && lines[i][0] >= '1' && lines[i][0] <= '9';
+    if (ranked) {
+      parsed.ranked.push_back(ParseGuessLine(lines[i]));
+    } else {
+      parsed.notes.push_back(lines[i]);
+    }
+  }
   return parsed;
 }
 
@@ -53,25 +85,46 @@ class AnalysisTest : public CliRunnerTest {};
 
 class GuessCase : public AnalysisTest, public ::testing::WithParamInterface<ShippedCase> {};
 
+// UTF-8 shown as Windows-1251 and saved so holds the same bytes as a UTF-8 file of the right text,
+// which is what reads right as UTF-8 names.
+bool IsRightAsUtf8(const ShippedCase& shipped) { return IsUtf8WithNonAscii(Bytes(shipped.broken)); }
+
 TEST_P(GuessCase, NamesTheTableThatFixesTheSentenceFirst) {
   WriteFile(Work("broken.txt"), Bytes(GetParam().broken));
   const RunResult result = Run({"--guess", "broken.txt", "--utf8"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.err, "");
-  const std::vector<std::string> lines = Lines(result.out);
-  ASSERT_EQ(lines.size(), 3u) << result.out;
-  const GuessLine best = ParseGuessLine(lines[0]);
-  EXPECT_NE(best.name.find(GetParam().file), std::string::npos) << result.out;
+  const GuessOutput guess = ParseGuess(result.out);
+  // Tables that give the same text as a better answer are not listed.
+  ASSERT_GE(guess.ranked.size(), 2u) << result.out;
+  ASSERT_LE(guess.ranked.size(), 3u) << result.out;
+  const GuessLine& best = guess.ranked[0];
+  if (IsRightAsUtf8(GetParam())) {
+    EXPECT_EQ(guess.verdict, "Reads right as UTF-8 (" + best.sure + ")");
+    EXPECT_EQ(best.name, "UTF-8 file as it is");
+  } else {
+    EXPECT_EQ(guess.verdict, "Repair: " + best.name + " (" + best.sure + ")");
+    EXPECT_NE(best.name.find(GetParam().file), std::string::npos) << result.out;
+  }
+  EXPECT_TRUE(best.sure == "likely" || best.sure == "almost certain") << result.out;  // one sentence
   EXPECT_EQ(best.preview, GetParam().correct) << result.out;  // the preview is in the output encoding
-  EXPECT_GT(best.score, ParseGuessLine(lines[1]).score) << result.out;
-  EXPECT_GE(ParseGuessLine(lines[1]).score, ParseGuessLine(lines[2]).score) << result.out;
+  EXPECT_GT(best.gain, guess.ranked[1].gain) << result.out;
+  for (std::size_t i = 1; i < guess.ranked.size(); ++i) {
+    EXPECT_GE(guess.ranked[i - 1].gain, guess.ranked[i].gain) << result.out;
+    EXPECT_EQ(guess.ranked[i].sure, "unlikely");
+  }
 }
 
 TEST_P(GuessCase, BestTableConvertsStandardInput) {
   const RunResult result = Run({"--table", "best"}, Bytes(GetParam().broken));
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out, Bytes(GetParam().correct));
-  EXPECT_NE(result.err.find(GetParam().file), std::string::npos) << result.err;  // says which it took
+  if (IsRightAsUtf8(GetParam())) {
+    EXPECT_EQ(result.out, GetParam().correct);  // written back as UTF-8, unchanged
+    EXPECT_NE(result.err.find("Reads right as UTF-8"), std::string::npos) << result.err;
+  } else {
+    EXPECT_EQ(result.out, Bytes(GetParam().correct));
+    EXPECT_NE(result.err.find(GetParam().file), std::string::npos) << result.err;  // says which it took
+  }
   EXPECT_EQ(WorkNames(), std::vector<std::string>{});
 }
 
@@ -80,16 +133,37 @@ INSTANTIATE_TEST_SUITE_P(Shipped, GuessCase, ::testing::ValuesIn(testing::kSente
 TEST_F(AnalysisTest, GuessReadsStandardInputAndWritesWindows1251ByDefault) {
   const RunResult result = Run({"--guess"}, Bytes(testing::kSentenceCases[0].broken));
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  const GuessLine best = ParseGuessLine(Lines(result.out).at(0));
+  const GuessLine best = ParseGuess(result.out).ranked.at(0);
   EXPECT_EQ(best.name, "koi8r-shown-as-cp1251.charset");
   EXPECT_EQ(best.preview, Bytes(testing::kSentence));
 }
 
-TEST_F(AnalysisTest, GuessLeavesCorrectTextToThePlainTable) {
-  WriteFile(Work("fine.txt"), Bytes(testing::kPangram));
-  const RunResult result = Run({"fine.txt", "--guess"});
-  ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(ParseGuessLine(Lines(result.out).at(0)).name, "plain");
+// Text that needs nothing is said to, in Windows-1251 and in UTF-8 files alike, Russian or not.
+TEST_F(AnalysisTest, GuessSaysWhenTheTextReadsRightAsItIs) {
+  struct Case {
+    std::string text;
+    std::string verdict;
+    std::string best;
+  };
+  const std::vector<Case> cases = {
+      {Bytes(testing::kPangram), "Reads right as it is", "as it is"},
+      {"Hello world, this is plain English.", "Reads right as it is", "as it is"},
+      {"#define MAX_PATH 260\nint main(int argc, char **argv) { return strcmp(argv[1], \"-h\"); }",
+       "Reads right as it is", "as it is"},
+      {testing::kPangram, "Reads right as UTF-8", "UTF-8 file as it is"},
+      {std::string("// ") + testing::kSentence + "\nstatic int count = 0;", "Reads right as UTF-8",
+       "UTF-8 file as it is"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(Work("fine.txt"), c.text);
+    const RunResult result = Run({"fine.txt", "--guess"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const GuessOutput guess = ParseGuess(result.out);
+    EXPECT_EQ(guess.verdict.substr(0, c.verdict.size()), c.verdict) << c.text << "\n" << result.out;
+    ASSERT_FALSE(guess.ranked.empty());
+    EXPECT_EQ(guess.ranked[0].name, c.best) << result.out;
+    EXPECT_EQ(guess.ranked[0].gain, 0) << result.out;
+  }
 }
 
 TEST_F(AnalysisTest, GuessPreviewIsOneLineOfTheStart) {
@@ -100,7 +174,7 @@ TEST_F(AnalysisTest, GuessPreviewIsOneLineOfTheStart) {
   // The first 60 bytes once line ends and blanks are one space, without the space at the cut.
   std::string expected = (Bytes(testing::kSentence) + " " + Bytes(testing::kPangram)).substr(0, 60);
   while (expected.back() == ' ') expected.pop_back();
-  EXPECT_EQ(ParseGuessLine(Lines(result.out).at(0)).preview, expected);
+  EXPECT_EQ(ParseGuess(result.out).ranked.at(0).preview, expected);
 }
 
 // A text that changes half-way is judged on pieces from all over it, not on its start alone.
@@ -111,7 +185,7 @@ TEST_F(AnalysisTest, GuessSamplesTheWholeOfALargeInput) {
   WriteFile(Work("large.txt"), text);
   const RunResult result = Run({"--guess", "large.txt"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(ParseGuessLine(Lines(result.out).at(0)).name, "koi8r-shown-as-cp1251.charset");
+  EXPECT_EQ(ParseGuess(result.out).ranked.at(0).name, "koi8r-shown-as-cp1251.charset");
 }
 
 TEST_F(AnalysisTest, TableBestOnAFileKeepsTheStepsAroundIt) {
@@ -127,7 +201,8 @@ TEST_F(AnalysisTest, TableBestOnCorrectTextChangesNothing) {
   const RunResult result = Run({"--table", "controls-to-spaces", "--table", "best"}, text);
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, Bytes(testing::kPangram) + "  ");  // the step before best still counts
-  EXPECT_NE(result.err.find("plain"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("Reads right as it is"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("left unchanged"), std::string::npos) << result.err;
 }
 
 TEST_F(AnalysisTest, ShippedTablesAreFoundByTheirName) {
@@ -153,9 +228,9 @@ TEST_F(AnalysisTest, CharsetsOptionNamesTheFolderOfTables) {
   WriteFile(Work("mine/notes.txt"), "not a table");
   const RunResult result = Run({"--charsets", "mine", "--guess"}, "hello");
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  const std::vector<std::string> lines = Lines(result.out);
-  ASSERT_EQ(lines.size(), 2u) << result.out;  // plain and the one table
-  EXPECT_EQ(ParseGuessLine(lines[0]).name, "LATIN.CHARSET");
+  const GuessOutput guess = ParseGuess(result.out);
+  ASSERT_EQ(guess.ranked.size(), 2u) << result.out;  // as it is, and the one table
+  EXPECT_EQ(guess.ranked[1].name, "LATIN.CHARSET");
 }
 
 TEST_F(AnalysisTest, AFolderWithoutTablesIsAnError) {
@@ -167,6 +242,81 @@ TEST_F(AnalysisTest, AFolderWithoutTablesIsAnError) {
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find("no tables in"), std::string::npos) << result.err;
   }
+}
+
+// --- readings: UTF-8 files --------------------------------------------------------------------
+
+// The broken forms of the sentence as a UTF-8 file holds them, and what --table best makes of each
+// with no other option: repaired, and written back as UTF-8.
+struct Utf8FileCase {
+  const char* what;
+  std::string file;     // the input file's bytes
+  const char* chosen;   // what standard error names
+  std::string result;
+};
+
+std::string InUtf8File(const char* brokenAsShown) { return Cp1251ToUtf8(Bytes(brokenAsShown)); }
+
+TEST_F(AnalysisTest, TableBestRepairsBrokenTextInAUtf8FileAndWritesUtf8) {
+  const std::vector<Utf8FileCase> cases = {
+      {"KOI8-R shown as Windows-1251, saved as UTF-8", InUtf8File(testing::kSentenceCases[0].broken),
+       "UTF-8 file, then koi8r-shown-as-cp1251", testing::kSentence},
+      {"CP866 shown as Windows-1251, saved as UTF-8", InUtf8File(testing::kSentenceCases[2].broken),
+       "UTF-8 file, then cp866-shown-as-cp1251", testing::kSentence},
+      {"broken twice: UTF-8 shown as Windows-1251, saved as UTF-8",
+       InUtf8File(testing::kSentenceCases[5].broken), "UTF-8 file, then utf8-shown-as-cp1251", testing::kSentence},
+      {"KOI8-R in a Windows-1251 file stays Windows-1251", Bytes(testing::kSentenceCases[0].broken),
+       "Repair: koi8r-shown-as-cp1251", Bytes(testing::kSentence)},
+      {"right in a UTF-8 file", testing::kSentence, "Reads right as UTF-8", testing::kSentence},
+  };
+  for (const Utf8FileCase& c : cases) {
+    WriteFile(Work("in.txt"), c.file);
+    const RunResult result = Run({"--table", "best", "in.txt"});
+    EXPECT_EQ(result.exitCode, 0) << c.what << ": " << result.err;
+    EXPECT_EQ(result.out, c.result) << c.what;
+    EXPECT_NE(result.err.find(c.chosen), std::string::npos) << c.what << ": " << result.err;
+  }
+}
+
+TEST_F(AnalysisTest, FromAndToForceTheReadingAndTheResult) {
+  const std::string utf8File = InUtf8File(testing::kSentenceCases[0].broken);
+  WriteFile(Work("in.txt"), utf8File);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"--from", "utf8", "--table", "koi8r-shown-as-cp1251", "in.txt"}, testing::kSentence},
+      {{"--from", "utf8", "--to", "cp1251", "--table", "koi8r-shown-as-cp1251", "in.txt"}, Bytes(testing::kSentence)},
+      {{"--from=utf-8", "in.txt"}, Cp1251ToUtf8(Bytes(testing::kSentenceCases[0].broken))},
+      {{"--to", "utf8", "in.txt"}, Cp1251ToUtf8(utf8File)},  // Windows-1251 bytes, each written as UTF-8
+      {{"--utf8", "--to", "utf8", "in.txt"}, Cp1251ToUtf8(utf8File)},
+      {{"in.txt"}, utf8File},  // without --from the bytes are taken as they are
+      {{"--from", "utf8", "--table", "best", "--to", "cp1251", "in.txt"}, Bytes(testing::kSentence)},
+  };
+  for (const Case& c : cases) {
+    const RunResult result = Run(c.arguments);
+    EXPECT_EQ(result.exitCode, 0) << c.arguments[0] << ": " << result.err;
+    EXPECT_EQ(result.out, c.out) << c.arguments[0] << " " << c.arguments[1];
+  }
+  // Forced to Windows-1251, the guess cannot read the file as UTF-8.
+  const GuessOutput forced = ParseGuess(Run({"--guess", "in.txt", "--from", "cp1251"}).out);
+  for (const GuessLine& line : forced.ranked) EXPECT_EQ(line.name.find("UTF-8"), std::string::npos) << line.name;
+}
+
+// A character Windows-1251 lacks is never dropped in silence, and bytes that are not UTF-8 are kept.
+TEST_F(AnalysisTest, ReadingUtf8CountsWhatWindows1251CannotHold) {
+  const std::string text = std::string("Цена 5 \xE2\x82\xAC, \xE4\xB8\xAD\xE6\x96\x87 ") + "\xFF";
+  const RunResult result = Run({"--from", "utf8", "--to", "cp1251"}, text);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, Bytes("Цена 5 €, ?? ") + "\xFF");
+  EXPECT_NE(result.err.find("2 characters that Windows-1251 has no code for became '?' (U+4E2D, U+6587)"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("1 byte that is not UTF-8 was kept as it is"), std::string::npos) << result.err;
+
+  const GuessOutput guess = ParseGuess(Run({"--guess"}, "\xD0\x94\xD0\xB0 \xE4\xB8\xAD").out);
+  EXPECT_EQ(guess.notes, std::vector<std::string>{"Read as UTF-8, 1 character of the sample has no code in Windows-1251"});
 }
 
 // --- --learn -------------------------------------------------------------------------------------
@@ -242,6 +392,11 @@ TEST_F(AnalysisTest, MisusedOptionsAreUsageErrors) {
       {"--guess", "a.txt", "a.txt"},
       {"--guess", "a.txt", "--table", "plain"},
       {"--guess", "-o", "out.txt"},
+      {"--learn", "a.txt", "a.txt", "-o", "t.charset", "--from", "utf8"},
+      {"--from", "latin1", "a.txt"},
+      {"--to", "koi8", "a.txt"},
+      {"--to"},
+      {"--utf8", "--to", "cp1251", "a.txt"},
       {"--charsets"},
   };
   for (const auto& arguments : cases) {
@@ -256,7 +411,8 @@ TEST_F(AnalysisTest, MisusedOptionsAreUsageErrors) {
 TEST_F(AnalysisTest, HelpDocumentsTheAnalysisOptions) {
   const RunResult result = Run({"--help"});
   EXPECT_EQ(result.exitCode, 0);
-  for (const char* word : {"--guess", "--learn", "BROKEN CORRECT", "--charsets", "best", "sample", "3 "}) {
+  for (const char* word : {"--guess", "--learn", "BROKEN CORRECT", "--charsets", "best", "sample", "3 ", "--from",
+                           "--to", "reads right"}) {
     EXPECT_NE(result.out.find(word), std::string::npos) << word;
   }
 }

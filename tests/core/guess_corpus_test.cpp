@@ -1,0 +1,183 @@
+// The guess on a corpus of texts of many kinds, each in every broken form and in its clean forms:
+// tests/data/guess/ (see the README there). A miss prints the text, what was expected and what was
+// chosen; every run prints the figures per kind of text and per form.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "detect/guess.h"
+#include "strings/cp1251.h"
+#include "table/charset_file.h"
+#include "table/decode.h"
+#include "table/presets.h"
+
+namespace tarvisk {
+namespace {
+
+const std::filesystem::path kCorpus = TARVISK_GUESS_CORPUS_DIR;
+
+std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Split(std::string_view whole, std::string_view separator) {
+  std::vector<std::string> parts;
+  for (std::size_t end; (end = whole.find(separator)) != std::string_view::npos;) {
+    parts.emplace_back(whole.substr(0, end));
+    whole.remove_prefix(end + separator.size());
+  }
+  return parts;
+}
+
+struct Text {
+  std::string kind;  // "prose", "code", ...: the header's word before the colon
+  std::string name;
+  std::string utf8;  // as it should read
+};
+
+// The texts of a texts file, each after a line "=== kind: name", as the corpus script reads them.
+std::vector<Text> Texts(const std::string& file) {
+  std::vector<Text> texts;
+  std::istringstream in(ReadBytes(kCorpus / file));
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("=== ", 0) == 0) {
+      const std::size_t colon = line.find(':');
+      texts.push_back({line.substr(4, colon - 4), line.substr(colon + 2), {}});
+    } else if (!texts.empty()) {
+      texts.back().utf8 += (texts.back().utf8.empty() ? "" : "\n") + line;
+    }
+  }
+  for (Text& text : texts) {
+    while (!text.utf8.empty() && text.utf8.back() == '\n') text.utf8.pop_back();
+  }
+  return texts;
+}
+
+SubstitutionTable Plain() {
+  SubstitutionTable table;
+  FillPreset(PresetKind::Plain, table, CellWriter{});
+  return table;
+}
+
+std::vector<CandidateTable> ShippedTables() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(TARVISK_CHARSETS_DIR)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  std::vector<CandidateTable> tables;
+  for (const auto& file : files) {
+    SubstitutionTable table = Plain();
+    LoadCharsetFile(ReadBytes(file), table, CellWriter{});
+    AddCandidate(tables, file.stem().string(), std::move(table));
+  }
+  return tables;
+}
+
+struct Form {
+  const char* file;      // under broken/
+  const char* texts;     // the texts file it was made from
+  ReadingKind reading;   // the reading that repairs it
+  const char* table;     // the shipped table that repairs it, "" for none
+};
+
+constexpr Form kForms[] = {
+    {"koi8r-shown-as-cp1251", "russian.txt", ReadingKind::AsIs, "koi8r-shown-as-cp1251"},
+    {"cp1251-shown-as-koi8r", "russian.txt", ReadingKind::AsIs, "cp1251-shown-as-koi8r"},
+    {"cp866-shown-as-cp1251", "russian.txt", ReadingKind::AsIs, "cp866-shown-as-cp1251"},
+    {"iso8859-5-shown-as-cp1251", "russian.txt", ReadingKind::AsIs, "iso8859-5-shown-as-cp1251"},
+    {"maccyrillic-shown-as-cp1251", "russian.txt", ReadingKind::AsIs, "maccyrillic-shown-as-cp1251"},
+    // The same bytes as a UTF-8 file of the right text: reading it as UTF-8 is as right.
+    {"utf8-shown-as-cp1251", "russian.txt", ReadingKind::AsIs, "utf8-shown-as-cp1251"},
+    {"typed-as-qwerty", "russian.txt", ReadingKind::AsIs, "jcuken-typed-as-qwerty"},
+    {"half-typed-as-qwerty", "russian.txt", ReadingKind::AsIs, "jcuken-typed-as-qwerty"},
+    {"utf8-file-koi8r-shown-as-cp1251", "russian.txt", ReadingKind::Utf8, "koi8r-shown-as-cp1251"},
+    {"utf8-file-cp866-shown-as-cp1251", "russian.txt", ReadingKind::Utf8, "cp866-shown-as-cp1251"},
+    {"utf8-file-utf8-shown-as-cp1251", "russian.txt", ReadingKind::Utf8, "utf8-shown-as-cp1251"},
+    {"utf8-file-half-typed-as-qwerty", "russian.txt", ReadingKind::Utf8, "jcuken-typed-as-qwerty"},
+    {"clean-cp1251", "russian.txt", ReadingKind::AsIs, ""},
+    {"clean-utf8", "russian.txt", ReadingKind::Utf8, ""},
+    {"clean-english", "english.txt", ReadingKind::AsIs, ""},
+};
+
+std::string Named(const Guess& guess, const std::vector<TextReading>& readings, const std::vector<CandidateTable>& tables,
+                  std::size_t index) {
+  const GuessCandidate& candidate = guess.candidates[index];
+  std::string name(ReadingInWords(readings[candidate.reading].kind));
+  name += candidate.table == kNoTable ? " as it is" : ", then " + tables[candidate.table].name;
+  return name + " (gain " + std::to_string(candidate.gain) + ", " +
+         std::string(ConfidenceInWords(candidate.confidence)) + "): " + Cp1251ToUtf8(candidate.preview);
+}
+
+struct Tally {
+  int right = 0;
+  int all = 0;
+};
+
+TEST(GuessCorpus, NamesTheRepairOfEveryBrokenTextAndLeavesCleanTextAlone) {
+  const std::vector<CandidateTable> tables = ShippedTables();
+  std::map<std::string, Tally> byForm, byKind;
+  Tally broken, clean;
+  for (const Form& form : kForms) {
+    const std::vector<Text> texts = Texts(form.texts);
+    const std::vector<std::string> cases = Split(ReadBytes(kCorpus / "broken" / (std::string(form.file) + ".txt")), "\f\n");
+    ASSERT_EQ(cases.size(), texts.size()) << form.file;
+    const bool isClean = std::string_view(form.table).empty();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      if (cases[i].empty()) continue;  // a form not made of this kind of text
+      const std::vector<TextReading> readings = StandardReadings(cases[i]);
+      const Guess guess = GuessRepair(readings, tables);
+      const GuessCandidate& chosen = guess.candidates.front();
+      const bool sameReading = readings[chosen.reading].kind == form.reading;
+      const bool sameTable = isClean ? chosen.table == kNoTable
+                                     : chosen.table != kNoTable &&
+                                           tables[chosen.table].name.find(form.table) != std::string::npos;
+      const std::string repaired = chosen.table == kNoTable ? readings[chosen.reading].cp1251
+                                                            : Decode(readings[chosen.reading].cp1251,
+                                                                     tables[chosen.table].table);
+      const bool right = (sameReading && sameTable && guess.readsRight == isClean) ||
+                         repaired == Utf8ToCp1251Lossy(texts[i].utf8);
+      EXPECT_TRUE(right) << form.file << " / " << texts[i].kind << ": " << texts[i].name << "\n  text:     "
+                         << (readings[0].kind == ReadingKind::AsIs ? Cp1251ToUtf8(readings[0].cp1251) : cases[i])
+                         << "\n  expected: " << ReadingInWords(form.reading) << ", "
+                         << (isClean ? "as it is" : form.table) << "\n  chosen:   "
+                         << Named(guess, readings, tables, 0) << "\n  next:     "
+                         << Named(guess, readings, tables, 1);
+      if (std::getenv("GUESS_DEBUG")) {
+        double bestTable = -1e9, rightGain = -1e9;
+        std::string bestName;
+        for (const GuessCandidate& c : guess.candidates) {
+          if (c.table != kNoTable && c.gain > bestTable) {
+            bestTable = c.gain;
+            bestName = tables[c.table].name + ": " + Cp1251ToUtf8(c.preview);
+          }
+          if (c.table != kNoTable && tables[c.table].name.find(form.table) != std::string::npos && !isClean &&
+              readings[c.reading].kind == form.reading) rightGain = std::max(rightGain, c.gain);
+        }
+        std::printf("DBG %s %s %s %.1f %.1f %d %s\n", isClean ? "clean" : "broken", form.file, texts[i].name.c_str(),
+                    bestTable, rightGain, right ? 1 : 0, bestName.c_str());
+      }
+      for (Tally* tally : {&byForm[form.file], &byKind[(isClean ? "clean " : "broken ") + texts[i].kind],
+                           isClean ? &clean : &broken}) {
+        tally->right += right ? 1 : 0;
+        ++tally->all;
+      }
+    }
+  }
+  std::cout << "right first, per form:\n";
+  for (const auto& [name, tally] : byForm) std::cout << "  " << name << ": " << tally.right << "/" << tally.all << "\n";
+  std::cout << "per kind of text:\n";
+  for (const auto& [name, tally] : byKind) std::cout << "  " << name << ": " << tally.right << "/" << tally.all << "\n";
+  std::cout << "broken: " << broken.right << "/" << broken.all << ", clean: " << clean.right << "/" << clean.all
+            << "\n";
+}
+
+}  // namespace
+}  // namespace tarvisk

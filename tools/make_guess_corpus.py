@@ -1,0 +1,144 @@
+#!/usr/bin/python3
+"""Makes the broken forms of the guess corpus: tests/data/guess/broken/*.txt.
+
+    tools/make_guess_corpus.py          write them
+    tools/make_guess_corpus.py --check  exit 1 when a committed file differs from what this makes
+
+Each texts file under tests/data/guess/ (UTF-8) holds texts, each after a line "=== kind: name".
+Every form file holds the texts of one source, in order, each followed by a line of one form feed
+(an empty case where a form is not made of a kind of text).
+The forms are made with Python's own codecs, not with the program's tables, so the tables are
+checked against an independent reading of each code page.
+"""
+
+import argparse
+import pathlib
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+DATA = ROOT / "tests" / "data" / "guess"
+BROKEN = DATA / "broken"
+SEPARATOR = b"\x0c\n"
+
+
+def texts(name):
+    """The texts of a texts file, each as (kind, text)."""
+    found = []
+    for line in (DATA / name).read_text(encoding="utf-8").split("\n"):
+        if line.startswith("=== "):
+            found.append((line[4:].split(":")[0], []))
+        elif found:
+            found[-1][1].append(line)
+    return [(kind, "\n".join(lines).rstrip("\n")) for kind, lines in found]
+
+
+# Text a person types: code and program logs are typed in the Latin layout on purpose, and a layout
+# table would break them, so their wrong-layout forms are not made.
+TYPED_KINDS = {"prose", "mixed", "word", "caps", "phrase"}
+
+
+# Windows-1251 with 0x98, which the code page leaves undefined, as U+0098 (as Windows reads it).
+def to_cp1251(text, errors="strict"):
+    return b"".join(b"\x98" if c == "\x98" else c.encode("cp1251", errors) for c in text)
+
+
+def from_cp1251(data):
+    return "".join("\x98" if b == 0x98 else bytes([b]).decode("cp1251") for b in data)
+
+
+# Typography a code page lacks, as converters and people write it instead.
+PLAIN_FORMS = {"—": "-", "–": "-", "«": '"', "»": '"', "№": "N"}
+
+
+def encoded(text, codec):
+    """The text in a code page, with what the code page lacks in its plain form."""
+    def one(c):
+        try:
+            return c.encode(codec)
+        except UnicodeEncodeError:
+            return PLAIN_FORMS[c].encode(codec)
+    return b"".join(one(c) for c in text)
+
+
+def cp1251_shown_as_koi8r(text):
+    # What KOI8-R shows of Windows-1251 bytes, copied into Windows-1251: box drawing becomes '?'.
+    return to_cp1251(to_cp1251(text).decode("koi8_r"), errors="replace")
+
+
+LOWER = "йцукенгшщзхъфывапролджэячсмитьбюё"
+LOWER_KEYS = "qwertyuiop[]asdfghjkl;'zxcvbnm,.`"
+UPPER = "ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮЁ"
+UPPER_KEYS = 'QWERTYUIOP{}ASDFGHJKL:"ZXCVBNM<>~'
+# What the same keys give in the Russian layout, and what typing marks such as dashes looks like.
+PUNCTUATION = {".": "/", ",": "?", '"': "@", "№": "#", ";": "$", ":": "^", "?": "&",
+               "—": "-", "–": "-", "«": '"', "»": '"'}
+LAYOUT = {**dict(zip(LOWER, LOWER_KEYS)), **dict(zip(UPPER, UPPER_KEYS))}
+
+
+def typed_in_latin_layout(word):
+    if not any(c in LAYOUT for c in word):
+        return word.replace("—", "-")  # a word of the Latin layout itself, typed as it is
+    return "".join(LAYOUT.get(c, PUNCTUATION.get(c, c)) for c in word)
+
+
+def layout(text):
+    return "\n".join(" ".join(typed_in_latin_layout(w) for w in line.split(" ")) for line in text.split("\n"))
+
+
+def half_layout(text):
+    """The first half of the words typed right, the rest with the Latin layout on."""
+    words = text.split(" ")
+    half = len(words) // 2
+    return " ".join(words[:half] + [layout(w) for w in words[half:]])
+
+
+def in_utf8_file(broken_cp1251):
+    return from_cp1251(broken_cp1251).encode("utf-8")
+
+
+FORMS = {
+    "koi8r-shown-as-cp1251": lambda t: encoded(t, "koi8_r"),
+    "cp1251-shown-as-koi8r": cp1251_shown_as_koi8r,
+    "cp866-shown-as-cp1251": lambda t: encoded(t, "cp866"),
+    "iso8859-5-shown-as-cp1251": lambda t: encoded(t, "iso8859_5"),
+    "maccyrillic-shown-as-cp1251": lambda t: encoded(t, "mac_cyrillic"),
+    "utf8-shown-as-cp1251": lambda t: t.encode("utf-8"),
+    "typed-as-qwerty": lambda t: to_cp1251(layout(t)),
+    "half-typed-as-qwerty": lambda t: to_cp1251(half_layout(t)),
+    "utf8-file-koi8r-shown-as-cp1251": lambda t: in_utf8_file(encoded(t, "koi8_r")),
+    "utf8-file-cp866-shown-as-cp1251": lambda t: in_utf8_file(encoded(t, "cp866")),
+    "utf8-file-utf8-shown-as-cp1251": lambda t: in_utf8_file(t.encode("utf-8")),
+    "utf8-file-half-typed-as-qwerty": lambda t: half_layout(t).encode("utf-8"),
+    "clean-cp1251": to_cp1251,
+    "clean-utf8": lambda t: t.encode("utf-8"),
+}
+
+
+def made_files():
+    files = {}
+    for form, make in FORMS.items():
+        typed = "typed-as-qwerty" in form
+        made = (make(t) if not typed or kind in TYPED_KINDS else b"" for kind, t in texts("russian.txt"))
+        files[f"{form}.txt"] = b"".join(m + SEPARATOR for m in made)
+    files["clean-english.txt"] = b"".join(t.encode("ascii") + SEPARATOR for _, t in texts("english.txt"))
+    return files
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true")
+    arguments = parser.parse_args()
+    files = made_files()
+    if arguments.check:
+        stale = [name for name, data in files.items() if not (BROKEN / name).is_file() or (BROKEN / name).read_bytes() != data]
+        for name in stale:
+            print(f"tests/data/guess/broken/{name} differs from what the script makes", file=sys.stderr)
+        return 1 if stale else 0
+    BROKEN.mkdir(exist_ok=True)
+    for name, data in files.items():
+        (BROKEN / name).write_bytes(data)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
