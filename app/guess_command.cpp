@@ -34,12 +34,12 @@ SourceReadings ReadSource(App& app) {
   return source;
 }
 
-std::vector<Reading> SampledReadings(const SourceReadings& source) {
+std::vector<TextReading> SampledReadings(const SourceReadings& source) {
   const bool sampled = source.asIs.size() > kSampleBudget;
-  std::vector<Reading> readings = StandardReadings(SampleOf(source.asIs), sampled);
-  for (Reading& reading : readings) reading.lostCharacters += source.lostAsIs;
+  std::vector<TextReading> readings = StandardReadings(SampleOf(source.asIs), sampled);
+  for (TextReading& reading : readings) reading.lostCharacters += source.lostAsIs;
   if (!source.console.empty())
-    readings.push_back(Reading{ReadingKind::Console, SampleOf(source.console), source.lostConsole});
+    readings.push_back(TextReading{ReadingKind::Console, SampleOf(source.console), source.lostConsole});
   return readings;
 }
 
@@ -90,7 +90,7 @@ std::string_view ConfidenceInRussian(Confidence confidence) {
 }
 
 // "KOI8-R, ...", "Текст в UTF-8, затем: ...", "Как есть"; and what the reading lost, where it lost any.
-std::wstring RepairInWords(const GuessCandidate& candidate, const Reading& reading, const Candidates& tables) {
+std::wstring RepairInWords(const GuessCandidate& candidate, const TextReading& reading, const Candidates& tables) {
   std::string words;
   if (candidate.table == kNoTable) {
     words = ReadingInRussian(reading.kind);
@@ -103,13 +103,13 @@ std::wstring RepairInWords(const GuessCandidate& candidate, const Reading& readi
   return wide;
 }
 
-GuessChoice ChoiceOf(const Guess& guess, const std::vector<Reading>& readings, const Candidates& tables,
+GuessChoice ChoiceOf(const Guess& guess, const std::vector<TextReading>& readings, const Candidates& tables,
                      const SourceReadings& source) {
   GuessChoice choice;
   choice.heading = ToWide(guess.readsRight ? text::kGuessReadsRight : text::kGuessChoose);
   if (source.lostAsIs > 0) choice.heading += L' ' + ToWide(text::kPaneLostText) + CountText(source.lostAsIs) + L'.';
   for (const GuessCandidate& candidate : guess.candidates) {
-    const Reading& reading = readings[candidate.reading];
+    const TextReading& reading = readings[candidate.reading];
     choice.rows.push_back(GuessRow{RepairInWords(candidate, reading, tables),
                                    ToWide(ConfidenceInRussian(candidate.confidence)), ToWide(candidate.preview)});
   }
@@ -145,7 +145,7 @@ void GuessTable(App& app) {
     return;
   }
   const Candidates tables = ReadCandidates(app);
-  const std::vector<Reading> readings = SampledReadings(source);
+  const std::vector<TextReading> readings = SampledReadings(source);
   const Guess guess = GuessRepair(readings, tables.tables);
   if (guess.candidates.empty()) return;
   const std::optional<std::size_t> chosen = AskGuessChoice(app.window, ChoiceOf(guess, readings, tables, source));
