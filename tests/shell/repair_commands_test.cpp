@@ -95,6 +95,18 @@ TEST_F(RepairCommands, GuessOnRightTextSaysSoAndEscapeChangesNothing) {
   }
 }
 
+TEST_F(RepairCommands, F2OpensTheGuessFromAnyControl) {
+  SetSourceText(Bytes(kSentence));
+  for (HWND control : {app().sourcePane, Cell(65), app().patternField}) {
+    Focus(control);
+    ModalAnswerer answerer({Answer::PressKey(VK_ESCAPE)});
+    PressKey(VK_F2);
+    EXPECT_TRUE(answerer.AllAnswered()) << answerer.Describe();
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    EXPECT_EQ(answerer.seen()[0].caption, Wide("Подбор набора"));
+  }
+}
+
 TEST_F(RepairCommands, EveryReadyTableCommandLoadsItsTableAndRefreshes) {
   ASSERT_EQ(app().readyTables.size(), 8u);
   SetSourceText("abc");
