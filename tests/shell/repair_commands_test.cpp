@@ -50,24 +50,34 @@ class RepairCommands : public FilesFixture {
 
 struct GuessCase {
   const char* label;
-  std::string source;     // the source pane's bytes
-  const char* repair;     // what the first, selected row names (UTF-8)
-  std::string output;     // the output after Enter
+  std::wstring source;  // the source pane's text
+  const char* repair;   // what the first, selected row names (UTF-8)
+  std::string output;   // the output after Enter
 };
+
+std::wstring Utf16(std::string_view utf8) {
+  std::wstring wide(utf8.size(), L'\0');
+  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                                           wide.data(), static_cast<int>(wide.size()))));
+  return wide;
+}
 
 TEST_F(RepairCommands, GuessSelectsTheRightRepairAndEnterAppliesIt) {
   const GuessCase cases[] = {
-      {"KOI8-R shown as Windows-1251", Bytes("ъБЧФТБ НЩ РПЕДЕН ЪБ ЗПТПД, ЕУМЙ ВХДЕФ ИПТПЫБС РПЗПДБ."),
+      {"KOI8-R shown as Windows-1251", Wide("ъБЧФТБ НЩ РПЕДЕН ЪБ ЗПТПД, ЕУМЙ ВХДЕФ ИПТПЫБС РПЗПДБ."),
        "KOI8-R, показанный как Windows-1251", Bytes(kSentence)},
       // A UTF-8 file of text shown wrong once, opened as it is: broken twice.
-      {"UTF-8 file holding broken text", Cp1251ToUtf8(Cp1251ToUtf8(Bytes(kSentence))), "UTF-8",
+      {"UTF-8 file holding broken text", app::ToWide(Cp1251ToUtf8(Cp1251ToUtf8(Bytes(kSentence)))), "UTF-8",
        Bytes(kSentence)},
-      {"Russian inside a line of code", Cp1251ToUtf8(Bytes(kCodeLine)), "UTF-8", Bytes(kCodeLine)},
+      {"Russian inside a line of code", app::ToWide(Cp1251ToUtf8(Bytes(kCodeLine))), "UTF-8", Bytes(kCodeLine)},
+      // UTF-8 shown by a DOS console and copied from its window: pseudographics Windows-1251 lacks.
+      {"copied from a console window", Utf16("╨Ч╨░╨▓╤В╤А╨░ ╨╝╤Л ╨┐╨╛╨╡╨┤╨╡╨╝ ╨╖╨░ ╨│╨╛╤А╨╛╨┤."),
+       "Из консоли DOS (CP866)", Bytes("Завтра мы поедем за город.")},
   };
   for (const GuessCase& c : cases) {
     SCOPED_TRACE(c.label);
     ChooseCommand(kFirstReadyTable + 1);  // some other table loaded before
-    SetSourceText(c.source);
+    app::SetControlWideText(app(), app().sourcePane, c.source);
     const std::vector<SeenDialog> seen = Run(kGuess, {Answer::PressKey(VK_RETURN)});
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].caption, Wide("Подбор набора"));
@@ -210,6 +220,42 @@ TEST_F(MissingReadyTables, GuessNamesTheFolderAndStillWeighsTheText) {
   EXPECT_NE(seen[0].text.find(L"no-charsets"), std::wstring::npos) << Utf8Of(seen[0].text);
   EXPECT_EQ(seen[1].caption, Wide("Подбор набора"));
   EXPECT_EQ(SourceText(), Bytes(kSentence));
+}
+
+// The shipped tables copied into the test's own folder, so that one can go missing after start-up.
+class UnreadableReadyTable : public RepairCommands {
+ protected:
+  void SetUp() override {
+    MakeWorkFolder();
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    const std::filesystem::path shipped = std::filesystem::path(program).parent_path() / L"charsets";
+    std::filesystem::copy(shipped, workFolder() / L"tables");
+    app().tablesFolder = workFolder() / L"tables";
+    Start();
+  }
+};
+
+TEST_F(UnreadableReadyTable, IsNamedAndTheOthersStillWork) {
+  const std::filesystem::path gone = app().readyTables.at(0).file;
+  std::filesystem::remove(gone);
+  SetSourceText(Bytes("ъБЧФТБ"));
+  const std::string output = OutputText();
+  std::vector<SeenDialog> seen = Run(kFirstReadyTable, {Answer::Press(IDOK)});
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].text.find(gone.wstring()), std::wstring::npos) << Utf8Of(seen[0].text);
+  EXPECT_EQ(OutputText(), output);
+
+  seen = Run(kGuess, {Answer::Press(IDOK), Answer::Press(IDCANCEL)});
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[0].text.find(gone.filename().wstring()), std::wstring::npos) << Utf8Of(seen[0].text);
+  EXPECT_EQ(seen[1].caption, Wide("Подбор набора"));
+  ASSERT_FALSE(seen[1].listRows.empty());
+  for (const std::wstring& row : seen[1].listRows)
+    EXPECT_EQ(row.find(Wide("KOI8-R, показанный")), std::wstring::npos) << Utf8Of(row);
+
+  ChooseCommand(kFirstReadyTable + 7);  // the layout table is still there
+  EXPECT_EQ(CellText('G'), Bytes("П"));
 }
 
 }  // namespace
