@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "detect/learn.h"
+#include "detect/guess.h"
+#include "detect/language_score.h"
 #include "detect/rank.h"
-#include "detect/russian_score.h"
 #include "detect/sample.h"
 #include "shipped_cases.h"
 #include "strings/byte_string.h"
+#include "strings/cp1251.h"
 #include "table/charset_file.h"
 #include "table/decode.h"
 #include "table/presets.h"
@@ -47,82 +49,196 @@ std::vector<CandidateTable> AllCandidates() {
   return candidates;
 }
 
-// --- RussianScore
+// --- LanguageEvidence
 
-TEST(RussianScore, ReadsRussianAboveEveryBrokenFormOfIt) {
+TEST(LanguageEvidence, ReadsRussianAboveEveryBrokenFormOfIt) {
   for (const auto* cases : {&testing::kSentenceCases, &testing::kPangramCases}) {
     for (const ShippedCase& shipped : *cases) {
-      EXPECT_GT(RussianScore(Bytes(shipped.correct)), RussianScore(Bytes(shipped.broken)))
+      EXPECT_GT(LanguageEvidence(Bytes(shipped.correct)), LanguageEvidence(Bytes(shipped.broken)) + 20)
           << shipped.file;
     }
   }
 }
 
-TEST(RussianScore, OrdinaryProseScoresAboutMinusFour) {
-  const double score = RussianScore(Bytes(testing::kSentence));
-  EXPECT_GT(score, -5.0);
-  EXPECT_LT(score, -3.0);
-}
-
-TEST(RussianScore, CaseAndYoDoNotMatter) {
-  const std::string sentence = Bytes(testing::kSentence);
-  EXPECT_DOUBLE_EQ(RussianScore(sentence), RussianScore(ToUpper(sentence)));
-  EXPECT_DOUBLE_EQ(RussianScore(Bytes("ещё всё")), RussianScore(Bytes("еще все")));
-}
-
-TEST(RussianScore, ACapitalAfterASmallLetterCostsAsMuchAsAForeignCharacter) {
-  // One of eight steps costs about 8 bits more.
-  EXPECT_LT(RussianScore(Bytes("хорошаЯ")), RussianScore(Bytes("хорошая")) - 0.5);
-  EXPECT_GT(RussianScore(Bytes("Хорошая ХОРОШАЯ")), RussianScore(Bytes("хОРОШАЯ")));
-}
-
-TEST(RussianScore, RunsOfSpacesAndPunctuationCountAsOneGap) {
-  EXPECT_DOUBLE_EQ(RussianScore(Bytes("мама мыла раму")), RussianScore(Bytes("  мама, —\r\n«мыла» раму...")));
-}
-
-TEST(RussianScore, LatinAndForeignCharactersCostTheMostAStepCan) {
-  EXPECT_DOUBLE_EQ(RussianScore("Hello"), kForeignStep);
-  EXPECT_DOUBLE_EQ(RussianScore(Bytes("ЂЃѓ")), kForeignStep);
-  EXPECT_DOUBLE_EQ(RussianScore(""), kForeignStep);
-  EXPECT_DOUBLE_EQ(RussianScore(" 12, 34. "), kForeignStep);
-  for (int code = 0; code < kTableSize; ++code) {
-    EXPECT_GE(RussianScore(OneByteString(static_cast<unsigned>(code))), kForeignStep) << code;
+// Each step of ordinary text is likelier than a uniform pick of the next letter, by about a bit.
+TEST(LanguageEvidence, OrdinaryProseAndEnglishGainAboutABitALetter) {
+  const std::string russian = Bytes(testing::kSentence);
+  const std::string english = "We shall go to the country tomorrow, if the weather is good.";
+  for (const std::string& text : {russian, english}) {
+    const double perByte = LanguageEvidence(text) / static_cast<double>(text.size());
+    EXPECT_GT(perByte, 0.4) << text;
+    EXPECT_LT(perByte, 2.0) << text;
   }
 }
 
-// --- RankTables
+TEST(LanguageEvidence, CaseAndYoDoNotMatter) {
+  const std::string sentence = Bytes(testing::kSentence);
+  EXPECT_DOUBLE_EQ(LanguageEvidence(sentence), LanguageEvidence(ToUpper(sentence)));
+  EXPECT_DOUBLE_EQ(LanguageEvidence(Bytes("ещё всё")), LanguageEvidence(Bytes("еще все")));
+  EXPECT_DOUBLE_EQ(LanguageEvidence("Hello World"), LanguageEvidence("hello world"));
+}
+
+TEST(LanguageEvidence, ACapitalAfterASmallLetterCostsAsMuchAsAForeignCharacter) {
+  EXPECT_LT(LanguageEvidence(Bytes("хорошаЯ")), LanguageEvidence(Bytes("хорошая")) + kForeignStep / 2);
+  EXPECT_GT(LanguageEvidence(Bytes("Хорошая ХОРОШАЯ")), LanguageEvidence(Bytes("хОРОШАЯ")));
+  // In Latin it is camelCase, which reads as two words.
+  EXPECT_GT(LanguageEvidence("readFile"), LanguageEvidence("read file") - 4);
+}
+
+TEST(LanguageEvidence, RunsOfSpacesAndPunctuationCountAsOneGap) {
+  EXPECT_DOUBLE_EQ(LanguageEvidence(Bytes("мама мыла раму")), LanguageEvidence(Bytes("  мама, —\r\n«мыла» раму...")));
+}
+
+TEST(LanguageEvidence, TextWithoutLettersIsNoEvidenceAndForeignCharactersCostTheMost) {
+  EXPECT_DOUBLE_EQ(LanguageEvidence(""), 0);
+  EXPECT_DOUBLE_EQ(LanguageEvidence(" 12, 34. "), 0);
+  EXPECT_DOUBLE_EQ(LanguageEvidence(Bytes("ЂЃѓ")), 4 * kForeignStep);  // into, between and out of them
+  EXPECT_LT(LanguageEvidence(Bytes("яz")), LanguageEvidence(Bytes("я z")) - 4);  // no gap between scripts
+  for (int code = 0; code < kTableSize; ++code) {
+    EXPECT_GE(LanguageEvidence(OneByteString(static_cast<unsigned>(code))), 2 * kForeignStep) << code;
+  }
+}
+
+// Code and abbreviations are Latin that reads as no English, and cost little; Latin typed with the
+// wrong layout on costs more than the Russian it stands for gains.
+TEST(LanguageEvidence, LatinThatIsNoEnglishCostsLittle) {
+  for (const char* code : {"fprintf(stderr, \"%s\", argv[1]);", "#define MAX_PATH 260", "/usr/lib/x86_64-linux-gnu"}) {
+    EXPECT_GT(LanguageEvidence(code), 3 * kLatinFloor * 4) << code;
+  }
+  EXPECT_GT(LanguageEvidence(Bytes("Привет, как дела?")), LanguageEvidence("Ghbdtn? rfr ltkf?") + 20);
+}
+
+// --- GuessRepair
+
+// The window's case: the text as it is in Windows-1251 and nothing else.
+std::vector<TextReading> AsIs(const std::string& cp1251) { return {TextReading{ReadingKind::AsIs, cp1251, 0}}; }
 
 class GuessesTable : public ::testing::TestWithParam<ShippedCase> {};
 
 TEST_P(GuessesTable, PutsTheTableThatFixesTheSentenceFirst) {
   const std::vector<CandidateTable> candidates = AllCandidates();
-  const std::vector<RankedTable> ranked = RankTables(Bytes(GetParam().broken), candidates);
-  ASSERT_EQ(ranked.size(), candidates.size());
-  const CandidateTable& best = candidates[ranked[0].index];
-  EXPECT_NE(best.name.find(GetParam().file), std::string::npos) << "picked " << best.name;
-  EXPECT_EQ(Decode(Bytes(GetParam().broken), best.table), Bytes(GetParam().correct));
-  EXPECT_GT(ranked[0].score, ranked[1].score);
+  const Guess guess = GuessRepair(AsIs(Bytes(GetParam().broken)), candidates);
+  ASSERT_FALSE(guess.readsRight);
+  ASSERT_GE(guess.candidates.size(), 2u);
+  const GuessCandidate& best = guess.candidates[0];
+  ASSERT_NE(best.table, kNoTable);
+  EXPECT_NE(candidates[best.table].name.find(GetParam().file), std::string::npos) << "picked " << candidates[best.table].name;
+  EXPECT_EQ(Decode(Bytes(GetParam().broken), candidates[best.table].table), Bytes(GetParam().correct));
+  EXPECT_EQ(best.preview, Bytes(GetParam().correct));
+  EXPECT_GE(best.gain, kRepairMargin);
+  EXPECT_GT(best.gain, guess.candidates[1].gain);
+  EXPECT_NE(best.confidence, Confidence::Unlikely);
+  EXPECT_EQ(guess.candidates[1].confidence, Confidence::Unlikely);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sentence, GuessesTable, ::testing::ValuesIn(testing::kSentenceCases));
 INSTANTIATE_TEST_SUITE_P(Pangram, GuessesTable, ::testing::ValuesIn(testing::kPangramCases));
 
-TEST(RankTables, LeavesCorrectTextToThePlainTable) {
+TEST(GuessRepair, SaysThatCorrectTextReadsRightAsItIs) {
   const std::vector<CandidateTable> candidates = AllCandidates();
-  for (const char* text : {testing::kSentence, testing::kPangram, "Привет, мир!"}) {
-    EXPECT_EQ(candidates[RankTables(Bytes(text), candidates)[0].index].name, "plain") << text;
+  for (const char* text : {testing::kSentence, testing::kPangram, "Привет, мир!", "Спасибо", "Hello world, this is plain English."}) {
+    const Guess guess = GuessRepair(AsIs(Bytes(text)), candidates);
+    EXPECT_TRUE(guess.readsRight) << text;
+    EXPECT_EQ(guess.candidates[0].table, kNoTable) << text;
+    EXPECT_EQ(guess.candidates[0].gain, 0) << text;
+    EXPECT_EQ(guess.candidates[0].preview, Bytes(text)) << text;
   }
 }
 
-TEST(RankTables, EqualScoresKeepTheCandidatesOrder) {
-  std::vector<CandidateTable> candidates;
-  SubstitutionTable shouting = Plain();
-  for (int code = 'a'; code <= 'z'; ++code) shouting.entries[static_cast<std::size_t>(code)] = "!";
-  AddCandidate(candidates, "plain", Plain());
-  AddCandidate(candidates, "shouting", shouting);
-  const std::vector<RankedTable> ranked = RankTables("latin", candidates);
-  EXPECT_EQ(ranked[0].index, 0u);  // both read as nothing Russian: the first offered wins
-  EXPECT_EQ(ranked[1].index, 1u);
+// A total, not a mean: a word is repaired when its gain clears the margin, a long text is surer.
+TEST(GuessRepair, HowSureGrowsWithTheText) {
+  const std::vector<CandidateTable> candidates = AllCandidates();
+  const std::string word = Bytes("рпведб");  // ПОБЕДА in KOI8-R, as Windows-1251 shows it
+  const Guess short_ = GuessRepair(AsIs(word), candidates);
+  ASSERT_FALSE(short_.readsRight);
+  EXPECT_EQ(Decode(word, candidates[short_.candidates[0].table].table), Bytes("ПОБЕДА"));
+  std::string longer;
+  for (int i = 0; i < 20; ++i) longer += Bytes(testing::kSentenceCases[0].broken) + "\r\n";
+  const Guess long_ = GuessRepair(AsIs(longer), candidates);
+  EXPECT_EQ(long_.candidates[0].confidence, Confidence::AlmostCertain);
+  EXPECT_GT(long_.candidates[0].gain, 10 * short_.candidates[0].gain);
+  EXPECT_NE(GuessRepair(AsIs("ok"), candidates).candidates[0].confidence, Confidence::AlmostCertain);
+}
+
+// Of answers that give the same text, the one that changes least is listed: a UTF-8 file of right
+// Russian reads right as UTF-8, not as Windows-1251 bytes through the UTF-8 table.
+TEST(GuessRepair, OfEqualAnswersListsTheOneThatChangesLeast) {
+  const std::vector<CandidateTable> candidates = AllCandidates();
+  const std::vector<TextReading> readings = StandardReadings(testing::kSentence);
+  ASSERT_EQ(readings.size(), 2u);
+  const Guess guess = GuessRepair(readings, candidates);
+  EXPECT_TRUE(guess.readsRight);
+  EXPECT_EQ(guess.candidates[0].reading, 1u);
+  EXPECT_EQ(guess.candidates[0].table, kNoTable);
+  for (const GuessCandidate& candidate : guess.candidates) {
+    const bool throughUtf8Table = candidate.table != kNoTable &&
+                                  candidates[candidate.table].name.find("utf8-shown-as-cp1251") != std::string::npos;
+    EXPECT_FALSE(candidate.reading == 0 && throughUtf8Table) << "the same text, with more change";
+  }
+}
+
+// A UTF-8 file that holds broken text is repaired by decoding it, then the table.
+TEST(GuessRepair, RepairsBrokenTextInAUtf8File) {
+  const std::vector<CandidateTable> candidates = AllCandidates();
+  for (const ShippedCase& shipped : testing::kSentenceCases) {
+    const std::vector<TextReading> readings = StandardReadings(Cp1251ToUtf8(Bytes(shipped.broken)));
+    const Guess guess = GuessRepair(readings, candidates);
+    ASSERT_FALSE(guess.readsRight) << shipped.file;
+    const GuessCandidate& best = guess.candidates[0];
+    const bool ascii = readings.size() == 1;  // the layout case: ASCII is no sign of UTF-8
+    EXPECT_EQ(readings[best.reading].kind, ascii ? ReadingKind::AsIs : ReadingKind::Utf8) << shipped.file;
+    EXPECT_EQ(best.preview, Bytes(shipped.correct)) << shipped.file;
+  }
+}
+
+TEST(GuessRepair, ACharacterTheReadingLostCountsAgainstIt) {
+  const std::vector<CandidateTable> candidates = AllCandidates();
+  std::vector<TextReading> readings = AsIs(Bytes(testing::kSentence));
+  readings.push_back(TextReading{ReadingKind::Console, Bytes(testing::kSentence), 0});
+  EXPECT_EQ(GuessRepair(readings, candidates).candidates[0].reading, 0u);  // equal: the earlier one
+  readings[0].lostCharacters = 1;
+  EXPECT_EQ(GuessRepair(readings, candidates).candidates[0].reading, 1u);
+  EXPECT_TRUE(GuessRepair({}, candidates).candidates.empty());
+}
+
+// --- StandardReadings
+
+TEST(StandardReadings, AddsTheUtf8ReadingOnlyForUtf8WithNonAsciiText) {
+  struct Case {
+    std::string bytes;
+    bool isSample;
+    std::vector<std::string> readings;  // Windows-1251
+    std::uint64_t lost;
+  };
+  const std::string utf8 = "\xD0\x94\xD0\xB0";  // Да
+  const std::vector<Case> cases = {
+      {"plain ASCII", false, {"plain ASCII"}, 0},
+      {Bytes("Да"), false, {Bytes("Да")}, 0},
+      {utf8, false, {utf8, Bytes("Да")}, 0},
+      {utf8 + " \xE4\xB8\xAD", false, {utf8 + " \xE4\xB8\xAD", Bytes("Да ?")}, 1},
+      // A sample's pieces may cut a character at either end of each.
+      {"\xB0" + utf8 + "\xD0\n\x94" + utf8 + "\xD0", true, {"\xB0" + utf8 + "\xD0\n\x94" + utf8 + "\xD0",
+                                                            Bytes("Да\nДа")}, 0},
+      {"\xB0" + utf8, false, {"\xB0" + utf8}, 0},
+  };
+  for (const Case& c : cases) {
+    const std::vector<TextReading> readings = StandardReadings(c.bytes, c.isSample);
+    ASSERT_EQ(readings.size(), c.readings.size()) << c.bytes;
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+      EXPECT_EQ(readings[i].kind, i == 0 ? ReadingKind::AsIs : ReadingKind::Utf8);
+      EXPECT_EQ(readings[i].cp1251, c.readings[i]) << c.bytes;
+    }
+    EXPECT_EQ(readings.back().lostCharacters, c.lost) << c.bytes;
+  }
+}
+
+TEST(GuessWords, EveryConfidenceAndReadingHasWords) {
+  for (Confidence confidence : {Confidence::Unlikely, Confidence::Unsure, Confidence::Likely, Confidence::AlmostCertain}) {
+    EXPECT_FALSE(ConfidenceInWords(confidence).empty());
+  }
+  EXPECT_EQ(ConfidenceInWords(Confidence::AlmostCertain), "almost certain");
+  EXPECT_EQ(ReadingInWords(ReadingKind::Utf8), "UTF-8");
+  EXPECT_EQ(ReadingInWords(ReadingKind::Console), "DOS console (CP866)");
 }
 
 TEST(AddCandidate, ListsTablesWithTheSameEntriesOnceUnderBothNames) {

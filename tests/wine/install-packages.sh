@@ -14,6 +14,7 @@ if (( ${#packages[@]} == 0 )); then
     wine64 wine                                  # running it
     xvfb xauth x11-utils xdotool imagemagick     # a display, keys and screenshots
     fonts-dejavu-core                            # what "Courier" resolves to under Wine
+    bible-kjv                                    # the English text the letter pairs are counted from
   )
 fi
 
