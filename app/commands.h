@@ -38,7 +38,8 @@ enum RepairCommand : int {
 };
 constexpr int kMaxReadyTables = 400;
 constexpr int kEndReadyTableCommands = kFirstReadyTableCommand + kMaxReadyTables;
-static_assert(static_cast<int>(kCommandCount) <= static_cast<int>(kGuessTableCommand), "repair commands must not collide with the menu's first ones");
+static_assert(static_cast<int>(kCommandCount) <= static_cast<int>(kGuessTableCommand),
+              "repair commands must not collide with the menu's first ones");
 
 // Tab and Shift+Tab: handled inside the window procedure, never queued. Far above the menu's numbers.
 constexpr int kFocusNextCommand = 0x7F00;

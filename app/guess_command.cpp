@@ -89,13 +89,16 @@ std::string_view ConfidenceInRussian(Confidence confidence) {
   return text::kUnsureInWords;
 }
 
-// "KOI8-R, ...", "Текст в UTF-8, затем: ...", "Как есть"; and what the reading lost, where it lost any.
+// "KOI8-R, ...", "Текст в UTF-8, затем: ...", "Как есть"; and what the reading lost, if anything.
 std::wstring RepairInWords(const GuessCandidate& candidate, const TextReading& reading, const Candidates& tables) {
   std::string words;
   if (candidate.table == kNoTable) {
     words = ReadingInRussian(reading.kind);
   } else {
-    if (reading.kind != ReadingKind::AsIs) words = std::string(ReadingInRussian(reading.kind)) + std::string(text::kThen);
+    if (reading.kind != ReadingKind::AsIs) {
+      words = ReadingInRussian(reading.kind);
+      words += text::kThen;
+    }
     words += tables.tables[candidate.table].name;
   }
   std::wstring wide = ToWide(words);

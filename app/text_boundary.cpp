@@ -14,8 +14,8 @@ int ClampedLength(std::size_t size) {
   return size > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(size);
 }
 
-// Both code pages give one byte per UTF-16 unit (every byte, back, one unit), so a character that did not survive the trip there
-// and back is one that the code page lacks.
+// Both code pages give one byte per UTF-16 unit and one unit per byte, so a character that did not
+// survive the trip there and back is one that the code page lacks.
 std::size_t CountLost(std::wstring_view wide, std::wstring_view back) {
   if (back.size() != wide.size()) return wide.size();
   std::size_t lost = 0;

@@ -116,8 +116,6 @@ inline constexpr std::string_view kGuessColumnSure = "\xD3\xE2\xE5\xF0\xE5\xED\x
 inline constexpr std::string_view kGuessColumnPreview = "\xCD\xE0\xF7\xE0\xEB\xEE"" \xF2\xE5\xEA\xF1\xF2\xE0";
 // Отмена
 inline constexpr std::string_view kCancelButton = "\xCE\xF2\xEC\xE5\xED\xE0";
-// , потеряно символов: 
-inline constexpr std::string_view kLostInReading = ", \xEF\xEE\xF2\xE5\xF0\xFF\xED\xEE"" \xF1\xE8\xEC\xE2\xEE\xEB\xEE\xE2: ";
 // Как есть
 inline constexpr std::string_view kAsIsInWords = "\xCA\xE0\xEA"" \xE5\xF1\xF2\xFC";
 // Текст в UTF-8
