@@ -108,7 +108,7 @@ std::wstring ListCell(HWND list, int row, int column) {
   return buffer;
 }
 
-void LookAtList(HWND dialog, SeenDialog& seen) {
+HWND ListViewOf(HWND dialog) {
   HWND list = nullptr;
   EnumChildWindows(
       dialog,
@@ -118,6 +118,11 @@ void LookAtList(HWND dialog, SeenDialog& seen) {
         return FALSE;
       },
       reinterpret_cast<LPARAM>(&list));
+  return list;
+}
+
+void LookAtList(HWND dialog, SeenDialog& seen) {
+  const HWND list = ListViewOf(dialog);
   if (list == nullptr) return;
   const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
   for (int row = 0; row < rows; ++row) {
@@ -162,6 +167,20 @@ void PostKey(HWND target, UINT key) {
   PostMessageW(target, WM_KEYUP, key, scan | 1 | (LPARAM{1} << 30) | (LPARAM{1} << 31));
 }
 
+// The button messages a double click in the middle of the row's first column makes.
+bool DoubleClickRow(HWND list, int row) {
+  RECT cell{};
+  cell.left = LVIR_LABEL;
+  if (list == nullptr || !SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell)))
+    return false;
+  const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+  PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(list, WM_LBUTTONUP, 0, at);
+  PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  PostMessageW(list, WM_LBUTTONUP, 0, at);
+  return true;
+}
+
 HWND FocusInside(HWND dialog) {
   HWND focus = GetFocus();
   if (focus != nullptr && (focus == dialog || IsChild(dialog, focus))) return focus;
@@ -183,6 +202,7 @@ Answer Answer::TypeAndEnter(std::wstring text) {
 }
 Answer Answer::PressKey(UINT virtualKey) { return Answer{Kind::Key, IDOK, virtualKey, {}}; }
 Answer Answer::CloseBox() { return Answer{Kind::CloseBox, IDCANCEL, 0, {}}; }
+Answer Answer::DoubleClickRow(int row) { return Answer{Kind::DoubleClickRow, row, 0, {}}; }
 
 
 ModalAnswerer::ModalAnswerer(std::vector<tarvisk::test::Answer> script, DWORD deadlineMs)
@@ -266,6 +286,9 @@ void ModalAnswerer::Respond(HWND dialog) {
       return;
     case Answer::Kind::CloseBox:
       PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return;
+    case Answer::Kind::DoubleClickRow:
+      if (!DoubleClickRow(ListViewOf(dialog), answer.button)) Fail(dialog, "has no such list row");
       return;
 
   }

@@ -30,7 +30,7 @@ struct SeenDialog {
 };
 
 struct Answer {
-  enum class Kind { Button, FileName, FieldThenButton, FieldThenKey, Key, CloseBox };
+  enum class Kind { Button, FileName, FieldThenButton, FieldThenKey, Key, CloseBox, DoubleClickRow };
   Kind kind = Kind::Button;
   int button = IDOK;
   UINT key = 0;
@@ -48,6 +48,8 @@ struct Answer {
   static Answer PressKey(UINT virtualKey);
   // Clicks the close box.
   static Answer CloseBox();
+  // Double-clicks a row of the dialog's list view with the left mouse button.
+  static Answer DoubleClickRow(int row);
 };
 
 class ModalAnswerer {

@@ -88,6 +88,18 @@ TEST_F(RepairCommands, GuessSelectsTheRightRepairAndEnterAppliesIt) {
   }
 }
 
+// Not the selected best row but the one clicked; a one-line text reads in full in its preview.
+TEST_F(RepairCommands, DoubleClickAppliesTheRowClicked) {
+  SetSourceText(Bytes("ъБЧФТБ НЩ РПЕДЕН ЪБ ЗПТПД, ЕУМЙ ВХДЕФ ИПТПЫБС РПЗПДБ."));
+  const std::vector<SeenDialog> seen = Run(kGuess, {Answer::DoubleClickRow(1)});
+  ASSERT_EQ(seen.size(), 1u);
+  ASSERT_GE(seen[0].listRows.size(), 2u);
+  const std::wstring& clicked = seen[0].listRows[1];
+  const std::wstring preview = clicked.substr(clicked.rfind(L" | ") + 3);
+  EXPECT_EQ(app::ToWide(OutputText()), preview);
+  EXPECT_NE(OutputText(), Bytes(kSentence));
+}
+
 TEST_F(RepairCommands, GuessOnRightTextSaysSoAndEscapeChangesNothing) {
   SetSourceText(Bytes(kSentence));
   ChooseCommand(kFirstReadyTable);  // the KOI8-R table: the output is now junk
