@@ -80,9 +80,7 @@ std::optional<std::size_t> SelectedRow(HWND dialog) {
   return static_cast<std::size_t>(row);
 }
 
-DialogState& StateOf(HWND dialog) {
-  return *reinterpret_cast<DialogState*>(GetWindowLongPtrW(dialog, DWLP_USER));
-}
+DialogState& StateOf(HWND dialog) { return *reinterpret_cast<DialogState*>(GetWindowLongPtrW(dialog, DWLP_USER)); }
 
 void Finish(HWND dialog, std::optional<std::size_t> chosen) {
   StateOf(dialog).chosen = chosen;
@@ -111,11 +109,8 @@ INT_PTR CALLBACK GuessDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         if (LOWORD(wParam) == IDOK) Finish(dialog, SelectedRow(dialog));
         if (LOWORD(wParam) == IDCANCEL) Finish(dialog, std::nullopt);
         return TRUE;
-      case WM_CLOSE:
-        Finish(dialog, std::nullopt);
-        return TRUE;
-      default:
-        return FALSE;
+      case WM_CLOSE: Finish(dialog, std::nullopt); return TRUE;
+      default: return FALSE;
     }
   } catch (...) {
     EndDialog(dialog, IDCANCEL);  // nothing is applied
@@ -133,9 +128,8 @@ std::optional<std::size_t> AskGuessChoice(HWND owner, const GuessChoice& choice)
   DialogTemplate dialog(DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU,
                         ToWide(text::kGuessCaption), kDialogWidth, kDialogHeight);
   dialog.AddItem(SS_LEFT | SS_NOPREFIX, kMargin, kMargin, kInner, 10, kStaticTextId, kStaticClass, choice.heading);
-  dialog.AddItem(WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
-                 kMargin, kMargin + 14, kInner, kButtonsTop - kMargin - 14 - kMargin, kGuessListId, WC_LISTVIEWW,
-                 L"");
+  dialog.AddItem(WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, kMargin,
+                 kMargin + 14, kInner, kButtonsTop - kMargin - 14 - kMargin, kGuessListId, WC_LISTVIEWW, L"");
   dialog.AddItem(WS_TABSTOP | BS_DEFPUSHBUTTON, kDialogWidth - kMargin - 2 * kButtonWidth - 4, kButtonsTop,
                  kButtonWidth, kButtonHeight, IDOK, kButtonClass, L"OK");
   dialog.AddItem(WS_TABSTOP | BS_PUSHBUTTON, kDialogWidth - kMargin - kButtonWidth, kButtonsTop, kButtonWidth,

@@ -1,5 +1,7 @@
 // The ready tables shipped in "charsets" beside the program: found at start-up for the menu, and each
 // read from its file when it is used, so a table that went missing meanwhile is named, not guessed at.
+#include "app/ready_tables.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "app/app.h"
 #include "app/dialogs.h"
 #include "app/file_io.h"
-#include "app/ready_tables.h"
 #include "app/ui_text.h"
 #include "table/charset_file.h"
 #include "table/table_names.h"

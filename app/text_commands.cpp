@@ -1,5 +1,7 @@
 // Texts in and out of the window: opening a text file as it is or from UTF-8, re-reading the source
 // as UTF-8, saving the result, and moving the result into the source.
+#include "app/text_commands.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include "app/app.h"
 #include "app/dialogs.h"
 #include "app/file_io.h"
-#include "app/text_commands.h"
 #include "app/ui_text.h"
 #include "strings/byte_string.h"
 #include "table/presets.h"
@@ -77,8 +78,7 @@ void ReportLosses(App& app, const Utf8ReadingLosses& losses) {
 }
 
 void OpenTextFile(App& app, TextEncoding encoding) {
-  const std::optional<std::filesystem::path> chosen =
-      AskTextFileName(app.window, TextDialog::Open, app.lastTextFolder);
+  const std::optional<std::filesystem::path> chosen = AskTextFileName(app.window, TextDialog::Open, app.lastTextFolder);
   if (!chosen) return;
   const FileContents file = ReadWholeFile(*chosen);
   if (file.status != ReadStatus::Ok) {
@@ -87,9 +87,8 @@ void OpenTextFile(App& app, TextEncoding encoding) {
   }
   app.lastTextFolder = chosen->parent_path();
   Utf8ReadingLosses losses;
-  const std::string bytes = encoding == TextEncoding::Utf8
-                                ? Utf8ToCp1251Lossy(WithoutUtf8ByteOrderMark(file.bytes), &losses)
-                                : file.bytes;
+  const std::string bytes =
+      encoding == TextEncoding::Utf8 ? Utf8ToCp1251Lossy(WithoutUtf8ByteOrderMark(file.bytes), &losses) : file.bytes;
   SetControlText(app, app.sourcePane, SourceTextAsIs(bytes));
   RefreshOutput(app);
   ReportLosses(app, losses);
@@ -107,8 +106,7 @@ void SourceFromUtf8(App& app) {
 }
 
 void SaveResult(App& app, TextEncoding encoding) {
-  const std::optional<std::filesystem::path> chosen =
-      AskTextFileName(app.window, TextDialog::Save, app.lastTextFolder);
+  const std::optional<std::filesystem::path> chosen = AskTextFileName(app.window, TextDialog::Save, app.lastTextFolder);
   if (!chosen) return;
   ReadWindowText(app.outputPane, app.outputBuffer);
   std::size_t lost = 0;

@@ -1,12 +1,11 @@
 // The "Исправить" menu through real messages: the guess and its dialog, the ready tables, texts in
 // and out through the real file dialogs.
-#include "tests/shell/files_support.h"
-
 #include <string>
 #include <vector>
 
 #include "strings/cp1251.h"
 #include "table/charset_file.h"
+#include "tests/shell/files_support.h"
 
 namespace tarvisk::test {
 namespace {
@@ -26,9 +25,9 @@ std::wstring Wide(std::string_view utf8) { return app::ToWide(Bytes(utf8)); }
 
 std::string Utf8Of(const std::wstring& wide) {
   std::string utf8(wide.size() * 3 + 1, '\0');
-  utf8.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                                           utf8.data(), static_cast<int>(utf8.size()), nullptr,
-                                                           nullptr)));
+  utf8.resize(
+      static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
+                                                   static_cast<int>(utf8.size()), nullptr, nullptr)));
   return utf8;
 }
 
