@@ -155,6 +155,7 @@ std::string AnswerName(const GuessCandidate& candidate, const std::vector<TextRe
 }
 
 std::string Verdict(const Guess& guess, const std::vector<TextReading>& readings, const Candidates& candidates) {
+  if (readings.front().cp1251.empty()) return "The input is empty: nothing to repair";
   const GuessCandidate& answer = guess.candidates.front();
   const std::string sure = " (" + std::string(ConfidenceInWords(answer.confidence)) + ")";
   if (!guess.readsRight) return "Repair: " + AnswerName(answer, readings, candidates) + sure;
@@ -180,6 +181,7 @@ std::string GuessLines(const Guess& guess, const std::vector<TextReading>& readi
     gainWidth = std::max(gainWidth, GainText(guess.candidates[i].gain).size());
   }
   std::string lines = Verdict(guess, readings, candidates) + "\n";
+  if (readings.front().cp1251.empty()) return lines;
   for (const TextReading& reading : readings) {
     if (reading.kind == ReadingKind::Utf8 && reading.lostCharacters != 0) {
       const bool one = reading.lostCharacters == 1;
@@ -195,7 +197,9 @@ std::string GuessLines(const Guess& guess, const std::vector<TextReading>& readi
     lines += "  " + RightJustify(GainText(candidate.gain), gainWidth, ' ');
     const std::string_view sure = ConfidenceInWords(candidate.confidence);
     lines += "  " + std::string(sure) + std::string(std::string_view("almost certain").size() - sure.size(), ' ');
-    lines += "  " + (utf8 ? Cp1251ToUtf8(candidate.preview) : candidate.preview) + "\n";
+    lines += "  " + (utf8 ? Cp1251ToUtf8(candidate.preview) : candidate.preview);
+    while (lines.back() == ' ') lines.pop_back();
+    lines += "\n";
   }
   return lines;
 }
@@ -423,6 +427,7 @@ std::optional<Failure> ResolveShippedTables(Settings& settings, SpooledStandardI
   if (!settings.to) settings.utf8 = settings.from == TextEncoding::Utf8;
   std::string said = "tarvisk-cli: --table best: " + Verdict(guess, readings, candidates);
   if (guess.readsRight) said += "; left unchanged";
+  if (readings.front().cp1251.empty()) said = "tarvisk-cli: --table best: the input is empty";
   WriteErrorLine(said);
   return std::nullopt;
 }

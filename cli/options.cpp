@@ -189,8 +189,9 @@ constexpr std::array kOptions = {
               "letters read as Russian and its Latin ones as English. A table is named only when\n"
               "it reads clearly better than the text as it is. The best three follow: name, gain\n"
               "in bits over the text as it is, how sure, and the start of the text so repaired\n"
-              "(in Windows-1251 unless --to utf8 or --utf8). Only a sample is judged: a large input\n"
-              "on 16 pieces of 4 KiB spread evenly over it, so any size takes the same short time.",
+              "(in the output encoding: Windows-1251 unless --to, --utf8 or --from says utf8). Only\n"
+              "a sample is judged: a large input on 16 pieces of 4 KiB spread evenly over it, so\n"
+              "any size takes the same short time.",
               ApplyGuess},
     OptionRow{"--learn", "", Arity::Two, "BROKEN CORRECT",
               "Instead of converting, learn a table from two single-byte texts of one length: BROKEN\n"
@@ -303,7 +304,8 @@ std::string HelpText() {
       "Replace every byte of each FILE (or of standard input, also named '-'), byte 0 included,\n"
       "by its entry in a table of 256 replacement strings, one per byte code, as the Tarvisk\n"
       "window decodes, and write the result. Text is Windows-1251 bytes in and out, unless\n"
-      "--from or --to says otherwise. '--' ends the options: every word after it names an input.\n"
+      "--from or --to says otherwise. '--' ends the options: every word after it names an\n"
+      "input.\n"
       "\n"
       "Options:\n";
   for (const OptionRow& row : kOptions) {

@@ -89,7 +89,7 @@ class Walk {
  private:
   double Within(Kind language, int first, int second) const {
     if (language == Kind::Cyrillic) return tables_.russian[static_cast<std::size_t>(first * kPairClasses + second)];
-    return tables_.english[static_cast<std::size_t>(first * kEnglishClasses + second)];
+    return std::max(kLatinFloor, tables_.english[static_cast<std::size_t>(first * kEnglishClasses + second)]);
   }
 
   double Evidence(const ByteClass& current) const {
@@ -103,10 +103,8 @@ class Walk {
       return capitalInWord ? kForeignStep : Within(Kind::Cyrillic, previous.letter, current.letter);
     }
     // camelCase: a new word begins without a gap.
-    if (capitalInWord) {
-      return std::max(kLatinFloor, Within(Kind::Latin, previous.letter, 0) + Within(Kind::Latin, 0, current.letter));
-    }
-    return std::max(kLatinFloor, Within(Kind::Latin, previous.letter, current.letter));
+    if (capitalInWord) return Within(Kind::Latin, previous.letter, 0) + Within(Kind::Latin, 0, current.letter);
+    return Within(Kind::Latin, previous.letter, current.letter);
   }
 
   const ScoreTables& tables_;

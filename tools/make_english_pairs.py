@@ -12,13 +12,13 @@ gap, classes 1..26 the letters a..z.
 """
 
 import argparse
-import pathlib
 import re
 import shutil
 import subprocess
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
+from letter_pairs import ROOT, pair_counts, source_file, write_or_check
+
 OUTPUT = ROOT / "detect" / "english_pairs.cpp"
 
 BOOKS = [
@@ -31,7 +31,6 @@ BOOKS = [
 ]
 
 LETTERS = "abcdefghijklmnopqrstuvwxyz"
-CLASSES = len(LETTERS) + 1
 
 
 def book_text(spec):
@@ -44,46 +43,6 @@ def book_text(spec):
     return "\n".join(lines)
 
 
-def classes_of(text):
-    previous_was_gap = True
-    yield 0
-    for character in text.lower():
-        index = LETTERS.find(character)
-        if index >= 0:
-            previous_was_gap = False
-            yield index + 1
-        elif not previous_was_gap:
-            previous_was_gap = True
-            yield 0
-
-
-def pair_counts(text):
-    counts = [[0] * CLASSES for _ in range(CLASSES)]
-    sequence = list(classes_of(text))
-    for first, second in zip(sequence, sequence[1:]):
-        counts[first][second] += 1
-    return counts
-
-
-def source_file(counts):
-    rows = []
-    for first, row in enumerate(counts):
-        label = "gap" if first == 0 else LETTERS[first - 1]
-        rows.append("    " + ", ".join(f"{count:5d}" for count in row) + f",  // {label}")
-    return (
-        "// Made by tools/make_english_pairs.py from the King James Bible (public domain); do not edit.\n"
-        "#include \"detect/english_pairs.h\"\n"
-        "\n"
-        "namespace tarvisk {\n"
-        "\n"
-        "const std::array<std::uint32_t, kEnglishClasses * kEnglishClasses> kEnglishPairCounts = {\n"
-        + "\n".join(rows) + "\n"
-        "};\n"
-        "\n"
-        "}  // namespace tarvisk\n"
-    )
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true")
@@ -91,14 +50,11 @@ def main():
     if shutil.which("bible") is None:
         print("needs the program 'bible': apt-get install bible-kjv", file=sys.stderr)
         return 2
-    content = source_file(pair_counts("\n".join(book_text(book) for book in BOOKS)))
-    if arguments.check:
-        if OUTPUT.read_text(encoding="utf-8") != content:
-            print(f"{OUTPUT.relative_to(ROOT)} differs from what the script makes", file=sys.stderr)
-            return 1
-        return 0
-    OUTPUT.write_text(content, encoding="utf-8", newline="\n")
-    return 0
+    counts = pair_counts("\n".join(book_text(book) for book in BOOKS), LETTERS)
+    content = source_file(counts, LETTERS, "tools/make_english_pairs.py from the King James Bible (public domain)",
+                          "english_pairs.h",
+                          "std::array<std::uint32_t, kEnglishClasses * kEnglishClasses> kEnglishPairCounts", 5)
+    return write_or_check(OUTPUT, content, arguments.check)
 
 
 if __name__ == "__main__":

@@ -103,10 +103,18 @@ FORMS = {
     "iso8859-5-shown-as-cp1251": lambda t: encoded(t, "iso8859_5"),
     "maccyrillic-shown-as-cp1251": lambda t: encoded(t, "mac_cyrillic"),
     "utf8-shown-as-cp1251": lambda t: t.encode("utf-8"),
+    # Through a program that replaces the one code Windows-1251 leaves undefined (И is D0 98).
+    "utf8-shown-as-cp1251-lost-98": lambda t: t.encode("utf-8").replace(b"\x98", b"?"),
+    # Copied from a page, where the no-break space (Р is D0 A0) becomes a space.
+    "utf8-shown-as-cp1251-copied-from-page": lambda t: t.encode("utf-8").replace(b"\xa0", b" "),
     "typed-as-qwerty": lambda t: to_cp1251(layout(t)),
     "half-typed-as-qwerty": lambda t: to_cp1251(half_layout(t)),
     "utf8-file-koi8r-shown-as-cp1251": lambda t: in_utf8_file(encoded(t, "koi8_r")),
     "utf8-file-cp866-shown-as-cp1251": lambda t: in_utf8_file(encoded(t, "cp866")),
+    "utf8-file-iso8859-5-shown-as-cp1251": lambda t: in_utf8_file(encoded(t, "iso8859_5")),
+    "utf8-file-maccyrillic-shown-as-cp1251": lambda t: in_utf8_file(encoded(t, "mac_cyrillic")),
+    # What a KOI8-R terminal shows of Windows-1251 text, box drawing included, saved as UTF-8.
+    "utf8-file-cp1251-shown-as-koi8r": lambda t: to_cp1251(t).decode("koi8_r").encode("utf-8"),
     "utf8-file-utf8-shown-as-cp1251": lambda t: in_utf8_file(t.encode("utf-8")),
     "utf8-file-half-typed-as-qwerty": lambda t: half_layout(t).encode("utf-8"),
     "clean-cp1251": to_cp1251,

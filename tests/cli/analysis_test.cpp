@@ -244,6 +244,16 @@ TEST_F(AnalysisTest, AFolderWithoutTablesIsAnError) {
   }
 }
 
+TEST_F(AnalysisTest, AnEmptyInputIsSaidToBeEmpty) {
+  const RunResult guess = Run({"--guess"});
+  EXPECT_EQ(guess.exitCode, 0) << guess.err;
+  EXPECT_EQ(guess.out, "The input is empty: nothing to repair\n");
+  const RunResult best = Run({"--table", "best"});
+  EXPECT_EQ(best.exitCode, 0) << best.err;
+  EXPECT_EQ(best.out, "");
+  EXPECT_NE(best.err.find("the input is empty"), std::string::npos) << best.err;
+}
+
 // --- readings: UTF-8 files --------------------------------------------------------------------
 
 // The broken forms of the sentence as a UTF-8 file holds them, and what --table best makes of each
