@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/menu.h"
 #include "table/substitution_table.h"
 
 namespace tarvisk::app {
@@ -45,6 +46,12 @@ struct Event {
   bool operator==(const Event&) const = default;
 };
 
+// A ready table found beside the program: its name in the menu (Windows-1251) and its file.
+struct ReadyTable {
+  std::string title;
+  std::filesystem::path file;
+};
+
 struct App {
   HINSTANCE instance = nullptr;
   HWND window = nullptr;
@@ -68,6 +75,13 @@ struct App {
   std::wstring sourceBuffer;       // reused for reading the panes' texts
   std::wstring outputBuffer;
 
+  // Where the ready tables are looked for: the folder "charsets" beside the program, unless set
+  // before start-up (tests).
+  std::filesystem::path tablesFolder;
+  std::vector<ReadyTable> readyTables;       // found at start-up, in the order of their menu
+  std::vector<MenuEntry> readyTableEntries;  // their menu items; the drawn entries point here
+  std::filesystem::path lastTextFolder;      // of the last text opened; the text dialogs start there
+
   SubstitutionTable table;
   CellWriter cellWriter;      // shows a text in a cell, as the program (no event)
   std::deque<Event> events;   // the program's FIFO event queue
@@ -79,6 +93,12 @@ struct App {
 // The one pair of helpers at the Windows-1251 boundary.
 std::wstring ToWide(std::string_view bytes);
 std::string ToBytes(std::wstring_view wide);
+
+// The same, also counting the characters Windows-1251 has no code for (each became '?' or a look-alike).
+std::string ToBytesCountingLost(std::wstring_view wide, std::size_t& lost);
+// The text as a DOS console (code page 866) holds it: the bytes behind text copied from a console
+// window. `lost` counts the characters the console code page has no code for.
+std::string ToConsoleBytes(std::wstring_view wide, std::size_t& lost);
 
 // A control's whole text as bytes, and setting it from the program (raises no event).
 std::string GetControlText(HWND control);
@@ -110,6 +130,24 @@ void SplitIntoLines(App& app);
 void CapitalizeAfterPeriod(App& app);
 void CapitalizeAfterSpace(App& app);
 void HighlightCaretCharacter(App& app);
+
+// The "Исправить" menu.
+enum class TextEncoding { Cp1251, Utf8 };
+void GuessTable(App& app);
+void OpenTextFile(App& app, TextEncoding encoding);
+void SourceFromUtf8(App& app);
+void SaveResult(App& app, TextEncoding encoding);
+void ResultToSource(App& app);
+void LoadReadyTable(App& app, int index);
+// Fills app.readyTables from the tables folder: the tables its index names, in its order, then any
+// other .charset file there. Nothing when the folder is missing; its commands say so when used.
+void FindReadyTables(App& app);
+// The window's one safe save: `bytes` written beside `name` and swapped in whole; a failure is shown.
+// True when the file was saved.
+bool SaveBytes(App& app, const std::filesystem::path& name, std::string_view bytes);
+// Forgets an Escape press that a menu, dialog or message box of the program has consumed, so that the
+// loop's Escape test does not see it: called when such a modal loop returns.
+void ForgetEscapePress();
 void RecreateSourceCaret(App& app);
 
 // The main window as a drop target for file lists (start-up step 5), and its removal at shut-down.

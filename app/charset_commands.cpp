@@ -5,28 +5,23 @@
 #include "app/app.h"
 #include "app/dialogs.h"
 #include "app/file_io.h"
+#include "app/ready_tables.h"
+#include "app/ui_text.h"
 #include "table/charset_file.h"
 
 namespace tarvisk::app {
-namespace {
 
-// Ошибка
-constexpr char kErrorCaption[] = "\xCE\xF8\xE8\xE1\xEA\xE0";
-// Ошибка создания файла
-constexpr char kCreateError[] = "\xCE\xF8\xE8\xE1\xEA\xE0 \xF1\xEE\xE7\xE4\xE0\xED\xE8\xFF \xF4\xE0\xE9\xEB\xE0\n";
-// Ошибка чтения
-constexpr char kReadError[] = "\xCE\xF8\xE8\xE1\xEA\xE0 \xF7\xF2\xE5\xED\xE8\xFF\n";
-
-}  // namespace
+bool SaveBytes(App& app, const std::filesystem::path& name, std::string_view bytes) {
+  // Written beside the old file and swapped in whole, so a failed save never leaves half a file.
+  if (WriteFileReplacing(name, bytes)) return true;
+  ShowMessageWithName(app.window, text::kErrorCaption, text::kCreateErrorText, name);
+  return false;
+}
 
 void SaveCharsetFile(App& app) {
   const std::optional<std::filesystem::path> chosen = AskCharsetFileName(app.window, CharsetDialog::Save);
   if (!chosen) return;
-  const std::filesystem::path name = WithCharsetExtension(*chosen);
-  // Written beside the old file and swapped in whole, so a failed save never leaves half a table.
-  if (!WriteFileReplacing(name, WriteCharsetFile(app.table))) {
-    ShowMessageWithName(app.window, kErrorCaption, kCreateError, name);
-  }
+  SaveBytes(app, WithCharsetExtension(*chosen), WriteCharsetFile(app.table));
 }
 
 void OpenCharsetFile(App& app) {
@@ -35,12 +30,11 @@ void OpenCharsetFile(App& app) {
   const FileContents file = ReadWholeFile(*chosen);
   // Read whole before applying: a file that fails part-way changes nothing.
   if (file.status != ReadStatus::Ok) {
-    ShowMessageWithName(app.window, kErrorCaption, kReadError, *chosen);
+    ShowMessageWithName(app.window, text::kErrorCaption, text::kReadErrorText, *chosen);
     return;
   }
   // No refresh: the output keeps the old decoding until something asks for it.
-  ReadCharsetFile(file.bytes,
-                  [&app](int code, std::string value) { SetTableEntry(app, code, std::move(value)); });
+  ApplyTableFile(app, file.bytes);
 }
 
 }  // namespace tarvisk::app

@@ -4,7 +4,8 @@
 
 #include <commdlg.h>
 
-#include <vector>
+#include "app/dialog_template.h"
+#include "app/ui_text.h"
 
 namespace tarvisk::app {
 namespace {
@@ -21,62 +22,19 @@ constexpr char kOpenTitle[] = "\xCE\xF2\xEA\xF0\xFB\xF2\xFC \xF4\xE0\xE9\xEB";  
 // One filter: its label, its pattern, and the empty string that ends the list.
 constexpr wchar_t kCharsetFilter[] = L"Charset (*.charset)\0*.charset\0";
 
+constexpr char kOpenTextTitle[] = "\xCE\xF2\xEA\xF0\xFB\xF2\xFC"" \xF2\xE5\xEA\xF1\xF2";  // Открыть текст
+constexpr char kSaveResultTitle[] =
+    "\xD1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC"" \xF0\xE5\xE7\xF3\xEB\xFC\xF2\xE0\xF2";  // Сохранить результат
+constexpr char kTextFilesLabel[] =
+    "\xD2\xE5\xEA\xF1\xF2\xEE\xE2\xFB\xE5"" \xF4\xE0\xE9\xEB\xFB"" (*.txt)";  // Текстовые файлы (*.txt)
+constexpr char kAllFilesLabel[] = "\xC2\xF1\xE5"" \xF4\xE0\xE9\xEB\xFB"" (*.*)";  // Все файлы (*.*)
+
 constexpr WORD kLineLengthFieldId = 100;
-constexpr WORD kStaticTextId = 0xFFFF;  // the id message boxes give their text too
-constexpr WORD kButtonClass = 0x0080;
-constexpr WORD kEditClass = 0x0081;
-constexpr WORD kStaticClass = 0x0082;
 
-void ShowWide(HWND owner, const std::wstring& caption, const std::wstring& text) {
-  MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+void ShowWide(HWND owner, const std::wstring& caption, const std::wstring& text, UINT icon) {
+  MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | icon);
+  ForgetEscapePress();
 }
-
-// An in-memory dialog template, built word by word in the layout DialogBoxIndirectParamW reads.
-class DialogTemplate {
- public:
-  DialogTemplate(DWORD style, std::wstring_view caption, short width, short height) {
-    AppendDword(style);
-    AppendDword(0);       // extended style
-    words_.push_back(0);  // item count, filled in by AddItem
-    AppendShorts({0, 0, width, height});
-    words_.push_back(0);  // no menu
-    words_.push_back(0);  // the standard dialog class
-    AppendText(caption);
-    words_.push_back(8);  // DS_SETFONT: point size, then face
-    AppendText(L"MS Shell Dlg");
-  }
-
-  void AddItem(DWORD style, short x, short y, short width, short height, WORD id, WORD classAtom,
-               std::wstring_view text) {
-    if (words_.size() % 2 != 0) words_.push_back(0);  // items start on a DWORD boundary
-    AppendDword(style | WS_CHILD | WS_VISIBLE);
-    AppendDword(0);
-    AppendShorts({x, y, width, height});
-    words_.push_back(id);
-    words_.push_back(0xFFFF);
-    words_.push_back(classAtom);
-    AppendText(text);
-    words_.push_back(0);  // no creation data
-    ++words_[4];
-  }
-
-  const DLGTEMPLATE* get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
-
- private:
-  void AppendDword(DWORD value) {
-    words_.push_back(LOWORD(value));
-    words_.push_back(HIWORD(value));
-  }
-  void AppendShorts(std::initializer_list<short> values) {
-    for (short value : values) words_.push_back(static_cast<WORD>(value));
-  }
-  void AppendText(std::wstring_view text) {
-    words_.insert(words_.end(), text.begin(), text.end());
-    words_.push_back(0);
-  }
-
-  std::vector<WORD> words_;
-};
 
 std::wstring WindowTextOf(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -129,15 +87,39 @@ std::wstring CurrentDirectory() {
   return directory;
 }
 
+// The filter list of the text dialogs: label, pattern, label, pattern, and the empty string at the end.
+std::wstring TextFilesFilter() {
+  std::wstring filter = ToWide(kTextFilesLabel);
+  filter.append(L"\0*.txt\0", 7);
+  filter += ToWide(kAllFilesLabel);
+  filter.append(L"\0*.*\0\0", 6);
+  return filter;
+}
+
+std::optional<std::filesystem::path> RunFileDialog(OPENFILENAMEW& dialog, bool save, std::wstring& name) {
+  dialog.lStructSize = sizeof(dialog);
+  dialog.lpstrFile = name.data();
+  dialog.nMaxFile = static_cast<DWORD>(name.size());
+  const BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+  ForgetEscapePress();
+  if (!chosen) return std::nullopt;
+  name.resize(name.find(L'\0'));
+  return std::filesystem::path(name);
+}
+
 }  // namespace
 
 void ShowMessage(HWND owner, std::string_view caption, std::string_view text) {
-  ShowWide(owner, ToWide(caption), ToWide(text));
+  ShowWide(owner, ToWide(caption), ToWide(text), MB_ICONERROR);
 }
 
 void ShowMessageEndingIn(HWND owner, std::string_view caption, std::string_view text,
                          std::wstring_view given) {
-  ShowWide(owner, ToWide(caption), ToWide(text).append(given));
+  ShowWide(owner, ToWide(caption), ToWide(text).append(given), MB_ICONERROR);
+}
+
+void ShowNotice(HWND owner, std::string_view caption, const std::wstring& text) {
+  ShowWide(owner, ToWide(caption), text, MB_ICONWARNING);
 }
 
 std::wstring AskLineLength(HWND owner) {
@@ -151,6 +133,7 @@ std::wstring AskLineLength(HWND owner) {
   std::wstring answer;
   const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.get(), owner,
                                                  LineLengthProc, reinterpret_cast<LPARAM>(&answer));
+  ForgetEscapePress();
   return result == IDOK ? answer : std::wstring();
 }
 
@@ -160,21 +143,34 @@ std::optional<std::filesystem::path> AskCharsetFileName(HWND owner, CharsetDialo
   std::wstring name(32768, L'\0');  // room for a long path; the box itself starts empty
 
   OPENFILENAMEW dialog{};
-  dialog.lStructSize = sizeof(dialog);
   dialog.hwndOwner = owner;
   dialog.lpstrFilter = kCharsetFilter;
   dialog.nFilterIndex = 1;
-  dialog.lpstrFile = name.data();
-  dialog.nMaxFile = static_cast<DWORD>(name.size());
   dialog.lpstrInitialDir = startDirectory.c_str();
   dialog.lpstrTitle = title.c_str();
   // No overwrite question and no default extension: the program appends ".charset" itself.
   dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+  return RunFileDialog(dialog, kind == CharsetDialog::Save, name);
+}
 
-  const BOOL chosen = kind == CharsetDialog::Save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
-  if (!chosen) return std::nullopt;
-  name.resize(name.find(L'\0'));
-  return std::filesystem::path(name);
+std::optional<std::filesystem::path> AskTextFileName(HWND owner, TextDialog kind,
+                                                     const std::filesystem::path& startFolder) {
+  const bool save = kind == TextDialog::Save;
+  const std::wstring title = ToWide(save ? kSaveResultTitle : kOpenTextTitle);
+  const std::wstring filter = TextFilesFilter();
+  const std::wstring startDirectory = startFolder.empty() ? CurrentDirectory() : startFolder.wstring();
+  std::wstring name(32768, L'\0');
+
+  OPENFILENAMEW dialog{};
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = filter.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrInitialDir = startDirectory.c_str();
+  dialog.lpstrTitle = title.c_str();
+  dialog.lpstrDefExt = L"txt";
+  dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
+                 (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+  return RunFileDialog(dialog, save, name);
 }
 
 }  // namespace tarvisk::app

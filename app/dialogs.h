@@ -22,6 +22,9 @@ inline void ShowMessageWithName(HWND owner, std::string_view caption, std::strin
   ShowMessageEndingIn(owner, caption, text, name.native());
 }
 
+// A modal notice with an OK button (a warning, not an error): what an operation could not carry over.
+void ShowNotice(HWND owner, std::string_view caption, const std::wstring& text);
+
 // The line-length question: the field's text after OK or Enter; empty after Escape or the close box.
 std::wstring AskLineLength(HWND owner);
 
@@ -30,5 +33,13 @@ enum class CharsetDialog { Save, Open };
 // The save or open dialog for one .charset file, starting in the current directory and leaving it
 // unchanged. Nothing when the user cancels.
 std::optional<std::filesystem::path> AskCharsetFileName(HWND owner, CharsetDialog kind);
+
+enum class TextDialog { Save, Open };
+
+// The save or open dialog for a text file (text files, or all files), starting in `startFolder` (the
+// current directory when empty) and leaving the current directory unchanged. Saving asks before it
+// replaces a file. Nothing when the user cancels.
+std::optional<std::filesystem::path> AskTextFileName(HWND owner, TextDialog kind,
+                                                     const std::filesystem::path& startFolder);
 
 }  // namespace tarvisk::app

@@ -51,9 +51,37 @@ void TestEscapeKey(App& app) {
   if (static_cast<SHORT>(GetAsyncKeyState(VK_ESCAPE)) == -32767) app.quit = true;
 }
 
+}  // namespace
+
+void ForgetEscapePress() {
+  // The query itself clears the pressed-since bit; a key still held then reads as held, not new.
+  GetAsyncKeyState(VK_ESCAPE);
+}
+
+namespace {
+
 bool IsChangeOfNumberedCell(const Event& event) {
   return event.kind == EventKind::Control && event.code == EN_CHANGE && event.number >= 1 &&
          event.number < kTableSize;
+}
+
+bool IsReadyTableCommand(int command) {
+  return command >= kFirstReadyTableCommand && command < kEndReadyTableCommands;
+}
+
+void DispatchRepairCommand(App& app, int command) {
+  switch (command) {
+    case kGuessTableCommand: return GuessTable(app);
+    case kOpenTextCommand: return OpenTextFile(app, TextEncoding::Cp1251);
+    case kOpenTextUtf8Command: return OpenTextFile(app, TextEncoding::Utf8);
+    case kSourceFromUtf8Command: return SourceFromUtf8(app);
+    case kSaveResultCommand: return SaveResult(app, TextEncoding::Cp1251);
+    case kSaveResultUtf8Command: return SaveResult(app, TextEncoding::Utf8);
+    case kResultToSourceCommand: return ResultToSource(app);
+    default:
+      if (IsReadyTableCommand(command)) LoadReadyTable(app, command - kFirstReadyTableCommand);
+      return;
+  }
 }
 
 std::wstring FirstDroppedPath(const std::wstring& paths) { return paths.substr(0, paths.find(L'\n')); }
@@ -70,7 +98,9 @@ void DispatchCommand(App& app, int command) {
     case kCutCommand: return SendToFocusedControl(app, WM_CUT, 0, 0);
     case kCopyCommand: return SendToFocusedControl(app, WM_COPY, 0, 0);
     case kSelectAllCommand: return SendToFocusedControl(app, EM_SETSEL, 0, -1);
-    default: return RunPresetCommand(app, command);  // presets; any other number does nothing
+    default:
+      if (command >= kGuessTableCommand) return DispatchRepairCommand(app, command);
+      return RunPresetCommand(app, command);  // presets; any other number does nothing
   }
 }
 

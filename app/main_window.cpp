@@ -77,6 +77,7 @@ LRESULT HandleMainWindowMessage(App& app, HWND window, UINT message, WPARAM wPar
     case WM_CTLCOLOREDIT: return OnControlColour(app, window, wParam, lParam);
     case WM_MEASUREITEM: MeasureMenuEntry(app, *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)); return TRUE;
     case WM_DRAWITEM: DrawMenuEntry(app, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
+    case WM_EXITMENULOOP: ForgetEscapePress(); return 0;
     default: return DefWindowProcW(window, message, wParam, lParam);
   }
 }

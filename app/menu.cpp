@@ -26,6 +26,7 @@ constexpr ACCEL kAllAccelerators[] = {
     kFocusAccelerators[0],
     kFocusAccelerators[1],
     {FVIRTKEY | FNOINVERT | FCONTROL, kSelectAllKey, kSelectAllCommand},
+    {FVIRTKEY | FNOINVERT, kGuessKey, kGuessTableCommand},
 };
 
 // What one entry shows; the painting below knows nothing of menus.
@@ -33,6 +34,7 @@ struct MenuEntryLook {
   bool separator = false;
   bool image = false;
   bool selected = false;
+  bool grayed = false;
   std::wstring label;
   std::wstring shortcut;
 };
@@ -68,9 +70,29 @@ HFONT CreateMenuFont() {
   return CreateFontIndirectW(&metrics.lfMenuFont);
 }
 
-bool AppendEntries(HMENU menu, std::span<const MenuEntry> entries);
+bool AppendEntries(App& app, HMENU menu, std::span<const MenuEntry> entries);
 
-bool AppendEntry(HMENU menu, const MenuEntry& entry) {
+// Without a ready table the sub-menu says so in one grayed entry that carries no command.
+constexpr MenuEntry kNoReadyTablesEntry{MenuEntryKind::Item, text::kMenuNoReadyTables};
+
+bool AppendNoReadyTablesEntry(HMENU menu) {
+  std::wstring text = ToWide(kNoReadyTablesEntry.text);
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_FTYPE | MIIM_DATA | MIIM_STRING | MIIM_STATE;
+  item.fType = MFT_OWNERDRAW;
+  item.fState = MFS_GRAYED;
+  item.dwItemData = reinterpret_cast<ULONG_PTR>(&kNoReadyTablesEntry);
+  item.dwTypeData = text.data();
+  return InsertMenuItemW(menu, 0, TRUE, &item) != 0;
+}
+
+bool AppendReadyTables(App& app, HMENU menu) {
+  if (app.readyTableEntries.empty()) return AppendNoReadyTablesEntry(menu);
+  return AppendEntries(app, menu, app.readyTableEntries);
+}
+
+bool AppendEntry(App& app, HMENU menu, const MenuEntry& entry) {
   std::wstring text = ToWide(entry.text);
   MENUITEMINFOW item{};
   item.cbSize = sizeof item;
@@ -84,7 +106,7 @@ bool AppendEntry(HMENU menu, const MenuEntry& entry) {
     item.fMask |= MIIM_STRING;
     item.dwTypeData = text.data();
   }
-  if (entry.kind == MenuEntryKind::SubMenu) {
+  if (entry.kind == MenuEntryKind::SubMenu || entry.kind == MenuEntryKind::ReadyTables) {
     const HMENU subMenu = CreatePopupMenu();
     if (!subMenu) return false;
     item.fMask |= MIIM_SUBMENU;
@@ -97,23 +119,41 @@ bool AppendEntry(HMENU menu, const MenuEntry& entry) {
   // A sub-menu belongs to its parent only once inserted; one left over would never be freed.
   if (!inserted && item.hSubMenu) DestroyMenu(item.hSubMenu);
   if (!inserted || !item.hSubMenu) return inserted;
-  return AppendEntries(item.hSubMenu, entry.subMenu);
+  if (entry.kind == MenuEntryKind::ReadyTables) return AppendReadyTables(app, item.hSubMenu);
+  return AppendEntries(app, item.hSubMenu, entry.subMenu);
 }
 
-bool AppendEntries(HMENU menu, std::span<const MenuEntry> entries) {
+bool AppendEntries(App& app, HMENU menu, std::span<const MenuEntry> entries) {
   for (const MenuEntry& entry : entries)
-    if (!AppendEntry(menu, entry)) return false;
+    if (!AppendEntry(app, menu, entry)) return false;
   return true;
 }
 
-void AppendMenus(HMENU bar) {
-  for (const MenuTitle& title : kMenuBar) {
-    const HMENU popup = CreatePopupMenu();
-    if (!popup) return;
-    AppendEntries(popup, title.entries);
-    const std::wstring text = ToWide(title.text);
-    if (!AppendMenuW(bar, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), text.c_str()))
-      DestroyMenu(popup);  // not the bar's, so not destroyed with it
+bool AppendMenu(App& app, HMENU bar, const MenuTitle& title) {
+  const HMENU popup = CreatePopupMenu();
+  if (!popup) return false;
+  AppendEntries(app, popup, title.entries);
+  const std::wstring text = ToWide(title.text);
+  if (!AppendMenuW(bar, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), text.c_str())) {
+    DestroyMenu(popup);  // not the bar's, so not destroyed with it
+    return false;
+  }
+  return true;
+}
+
+void AppendMenus(App& app, HMENU bar) {
+  for (const MenuTitle& title : kMenuBar)
+    if (!AppendMenu(app, bar, title)) return;
+  AppendMenu(app, bar, kRepairMenu);
+}
+
+// One item per ready table, numbered from kFirstReadyTableCommand in the order they were found.
+void MakeReadyTableEntries(App& app) {
+  app.readyTableEntries.clear();
+  const std::size_t count = std::min<std::size_t>(app.readyTables.size(), kMaxReadyTables);
+  for (std::size_t index = 0; index < count; ++index) {
+    app.readyTableEntries.push_back(MenuEntry{MenuEntryKind::Item, app.readyTables[index].title,
+                                              kFirstReadyTableCommand + static_cast<int>(index)});
   }
 }
 
@@ -149,7 +189,8 @@ void PaintMenuEntry(HDC dc, RECT area, const MenuEntryLook& look, HBITMAP image,
   }
   FillRect(dc, &area, GetSysColorBrush(look.selected ? COLOR_HIGHLIGHT : COLOR_MENU));
   const HGDIOBJ previousFont = font ? SelectObject(dc, font) : nullptr;
-  SetTextColor(dc, GetSysColor(look.selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+  const int textColour = look.grayed ? COLOR_GRAYTEXT : look.selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
+  SetTextColor(dc, GetSysColor(textColour));
   SetBkMode(dc, TRANSPARENT);
   if (look.image && image)
     PaintImage(dc, image, area.left + kMargin, area.top + (area.bottom - area.top - kImageBox) / 2);
@@ -174,10 +215,12 @@ void CreateFocusAccelerators(App& app) {
 bool BuildMenuBar(App& app) {
   app.floppyBitmap = DecodeFloppyBitmap();
   app.menuFont = CreateMenuFont();
+  FindReadyTables(app);
+  MakeReadyTableEntries(app);
   app.menuBar = CreateMenu();
   if (app.menuBar) {
     SetMenu(app.window, app.menuBar);
-    AppendMenus(app.menuBar);
+    AppendMenus(app, app.menuBar);
     DrawMenuBar(app.window);
   }
   ReplaceAccelerators(app, kAllAccelerators, static_cast<int>(std::size(kAllAccelerators)));
@@ -216,7 +259,8 @@ void MeasureMenuEntry(App& app, MEASUREITEMSTRUCT& measure) {
 
 void DrawMenuEntry(App& app, const DRAWITEMSTRUCT& draw) {
   if (draw.CtlType != ODT_MENU || !draw.itemData) return;
-  const MenuEntryLook look = LookOf(*EntryOf(draw.itemData), (draw.itemState & ODS_SELECTED) != 0);
+  MenuEntryLook look = LookOf(*EntryOf(draw.itemData), (draw.itemState & ODS_SELECTED) != 0);
+  look.grayed = (draw.itemState & (ODS_GRAYED | ODS_DISABLED)) != 0;
   PaintMenuEntry(draw.hDC, draw.rcItem, look, app.floppyBitmap, app.menuFont);
 }
 

@@ -11,7 +11,8 @@
 
 namespace tarvisk::app {
 
-enum class MenuEntryKind { Item, ImageItem, Separator, SubMenu };
+// ReadyTables: the sub-menu whose items are the ready tables found beside the program at start-up.
+enum class MenuEntryKind { Item, ImageItem, Separator, SubMenu, ReadyTables };
 
 struct MenuEntry {
   MenuEntryKind kind;
@@ -72,6 +73,22 @@ inline constexpr MenuTitle kMenuBar[] = {
     {text::kMenuText, kTextEntries},
 };
 
+inline constexpr MenuEntry kRepairEntries[] = {
+    {MenuEntryKind::Item, text::kMenuGuess, kGuessTableCommand},
+    {MenuEntryKind::ReadyTables, text::kMenuReadyTables},
+    kSeparator,
+    {MenuEntryKind::Item, text::kMenuOpenText, kOpenTextCommand},
+    {MenuEntryKind::Item, text::kMenuOpenTextUtf8, kOpenTextUtf8Command},
+    {MenuEntryKind::Item, text::kMenuSourceFromUtf8, kSourceFromUtf8Command},
+    kSeparator,
+    {MenuEntryKind::Item, text::kMenuSaveResult, kSaveResultCommand},
+    {MenuEntryKind::Item, text::kMenuSaveResultUtf8, kSaveResultUtf8Command},
+    kSeparator,
+    {MenuEntryKind::Item, text::kMenuResultToSource, kResultToSourceCommand},
+};
+// After the program's three menus.
+inline constexpr MenuTitle kRepairMenu{text::kMenuRepair, kRepairEntries};
+
 constexpr int CountCommand(std::span<const MenuEntry> entries, int command) {
   int count = 0;
   for (const MenuEntry& entry : entries) {
@@ -91,7 +108,8 @@ constexpr bool EveryCommandOnce() {
 }
 static_assert(EveryCommandOnce(), "every command number 0..16 is carried by exactly one menu item");
 
-// Ctrl+A, the one real shortcut among the reminders of the Edit menu.
+// Ctrl+A, the one real shortcut among the reminders of the Edit menu; F2 for the guess.
 constexpr WORD kSelectAllKey = 0x41;
+constexpr WORD kGuessKey = VK_F2;
 
 }  // namespace tarvisk::app

@@ -1,4 +1,5 @@
-// The one place where text crosses between the program's Windows-1251 bytes and the W API's UTF-16.
+// The one place where text crosses between the program's Windows-1251 bytes and the W API's UTF-16
+// (and, for the guess, the DOS console's code page).
 #include "app/app.h"
 
 #include <climits>
@@ -7,31 +8,57 @@ namespace tarvisk::app {
 
 namespace {
 constexpr UINT kCodePage = 1251;
+constexpr UINT kConsoleCodePage = 866;
 
 int ClampedLength(std::size_t size) {
   return size > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(size);
 }
-}  // namespace
 
-std::wstring ToWide(std::string_view bytes) {
+// Both code pages give one byte per UTF-16 unit and one unit per byte, so a character that did not
+// survive the trip there and back is one that the code page lacks.
+std::size_t CountLost(std::wstring_view wide, std::wstring_view back) {
+  if (back.size() != wide.size()) return wide.size();
+  std::size_t lost = 0;
+  for (std::size_t i = 0; i < wide.size(); ++i) lost += wide[i] != back[i] ? 1 : 0;
+  return lost;
+}
+
+std::string ToCodePage(UINT codePage, std::wstring_view wide) {
+  std::string bytes;
+  if (wide.empty()) return bytes;
+  const int length = ClampedLength(wide.size());
+  const int needed = WideCharToMultiByte(codePage, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  if (needed <= 0) return bytes;
+  bytes.resize(static_cast<std::size_t>(needed));
+  WideCharToMultiByte(codePage, 0, wide.data(), length, bytes.data(), needed, nullptr, nullptr);
+  return bytes;
+}
+
+std::wstring FromCodePage(UINT codePage, std::string_view bytes) {
   std::wstring wide;
   if (bytes.empty()) return wide;
   const int length = ClampedLength(bytes.size());
-  // Every byte of the code page maps to exactly one UTF-16 unit.
   wide.resize(static_cast<std::size_t>(length));
-  const int written = MultiByteToWideChar(kCodePage, 0, bytes.data(), length, wide.data(), length);
+  const int written = MultiByteToWideChar(codePage, 0, bytes.data(), length, wide.data(), length);
   wide.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
   return wide;
 }
 
-std::string ToBytes(std::wstring_view wide) {
-  std::string bytes;
-  if (wide.empty()) return bytes;
-  const int length = ClampedLength(wide.size());
-  const int needed = WideCharToMultiByte(kCodePage, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
-  if (needed <= 0) return bytes;
-  bytes.resize(static_cast<std::size_t>(needed));
-  WideCharToMultiByte(kCodePage, 0, wide.data(), length, bytes.data(), needed, nullptr, nullptr);
+}  // namespace
+
+std::wstring ToWide(std::string_view bytes) { return FromCodePage(kCodePage, bytes); }
+
+std::string ToBytes(std::wstring_view wide) { return ToCodePage(kCodePage, wide); }
+
+std::string ToBytesCountingLost(std::wstring_view wide, std::size_t& lost) {
+  std::string bytes = ToBytes(wide);
+  lost = CountLost(wide, ToWide(bytes));
+  return bytes;
+}
+
+std::string ToConsoleBytes(std::wstring_view wide, std::size_t& lost) {
+  std::string bytes = ToCodePage(kConsoleCodePage, wide);
+  lost = CountLost(wide, FromCodePage(kConsoleCodePage, bytes));
   return bytes;
 }
 

@@ -230,4 +230,10 @@ bool IsUtf8WithNonAscii(std::string_view bytes, bool mayBeCut) {
   return nonAscii;
 }
 
+std::string_view WithoutUtf8ByteOrderMark(std::string_view utf8) noexcept {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (utf8.substr(0, kByteOrderMark.size()) == kByteOrderMark) utf8.remove_prefix(kByteOrderMark.size());
+  return utf8;
+}
+
 }  // namespace tarvisk

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the ready-made tables in charsets/ from the code pages' own definitions.
 
-    tools/make_charsets.py            write charsets/*.charset
+    tools/make_charsets.py            write charsets/*.charset and charsets/names.txt
     tools/make_charsets.py --check    compare them with what this script makes; exit 1 on a difference
     tools/make_charsets.py --examples print the before/after example of each table
 
@@ -161,6 +161,29 @@ TABLES = {
     "jcuken-typed-as-qwerty": (keyboard_table, keyboard_typed),
 }
 
+# The name the window shows for each table, in the order it offers them ("Готовые наборы").
+TITLES = {
+    "koi8r-shown-as-cp1251": "KOI8-R, показанный как Windows-1251",
+    "cp1251-shown-as-koi8r": "Windows-1251, показанный как KOI8-R",
+    "cp866-shown-as-cp1251": "DOS (CP866), показанный как Windows-1251",
+    "iso8859-5-shown-as-cp1251": "ISO-8859-5, показанный как Windows-1251",
+    "maccyrillic-shown-as-cp1251": "MacCyrillic, показанный как Windows-1251",
+    "utf8-shown-as-cp1251": "UTF-8, показанный как Windows-1251",
+    "utf8-shown-as-cp866": "UTF-8, сохранённый из консоли DOS (CP866)",
+    "jcuken-typed-as-qwerty": "Набрано в латинской раскладке",
+}
+assert TITLES.keys() == TABLES.keys()
+
+NAMES_FILE = "names.txt"
+
+
+def names_file():
+    """The index the window reads: "file=title" a line, UTF-8, in the order of the menu."""
+    lines = ["# The ready tables and their names in the window's menu, in menu order (UTF-8).",
+             "# Written by tools/make_charsets.py; a line is file=name."]
+    lines += [f"{name}.charset={title}" for name, title in TITLES.items()]
+    return ("\r\n".join(lines) + "\r\n").encode("utf-8")
+
 
 def charset_file(table):
     """The program's own file layout: "NNN=value" CR LF, lone LF and CR escaped."""
@@ -184,6 +207,7 @@ def generated():
         table = build()
         assert decode(broken(EXAMPLE), table) == cp1251(EXAMPLE), name
         files[name + ".charset"] = charset_file(table)
+    files[NAMES_FILE] = names_file()
     return files
 
 

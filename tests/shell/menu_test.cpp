@@ -83,6 +83,19 @@ const std::vector<ExpectedItem> kTextMenu = {
     {L"\x0420\x0430\x0437\x0431\x0438\x0442\x044C \x0434\x043B\x0438\x043D\x043E\x0439 N...", 9},
     {L"CAPS LOCK", -1},
 };
+const std::vector<ExpectedItem> kRepairMenu = {
+    {L"\x041F\x043E\x0434\x043E\x0431\x0440\x0430\x0442\x044C \x043D\x0430\x0431\x043E\x0440...\tF2", 100},
+    {L"\x0413\x043E\x0442\x043E\x0432\x044B\x0435 \x043D\x0430\x0431\x043E\x0440\x044B", -1},
+    {L"", -1},
+    {L"\x041E\x0442\x043A\x0440\x044B\x0442\x044C \x0442\x0435\x043A\x0441\x0442...", 101},
+    {L"\x041E\x0442\x043A\x0440\x044B\x0442\x044C \x0442\x0435\x043A\x0441\x0442 \x0432 UTF-8...", 102},
+    {L"\x0418\x0441\x0445\x043E\x0434\x043D\x044B\x0439 \x0442\x0435\x043A\x0441\x0442 \x0438\x0437 UTF-8", 103},
+    {L"", -1},
+    {L"\x0421\x043E\x0445\x0440\x0430\x043D\x0438\x0442\x044C \x0440\x0435\x0437\x0443\x043B\x044C\x0442\x0430\x0442...", 104},
+    {L"\x0421\x043E\x0445\x0440\x0430\x043D\x0438\x0442\x044C \x0440\x0435\x0437\x0443\x043B\x044C\x0442\x0430\x0442 \x0432 UTF-8...", 105},
+    {L"", -1},
+    {L"\x0420\x0435\x0437\x0443\x043B\x044C\x0442\x0430\x0442 \x0432 \x0438\x0441\x0445\x043E\x0434\x043D\x044B\x0439 \x0442\x0435\x043A\x0441\x0442", 106},
+};
 const std::vector<ExpectedItem> kCapsLockMenu = {
     {L"\x041F\x043E\x0441\x043B\x0435 \x0442\x043E\x0447\x043A\x0438(.)", 11},
     {L"\x043F\x043E\x0441\x043B\x0435 \x043F\x0440\x043E\x0431\x0435\x043B\x0430", 12},
@@ -91,7 +104,8 @@ const std::vector<ExpectedItem> kCapsLockMenu = {
 TEST_F(Menu, BarHoldsTheThreeMenusWithEveryTextSeparatorAndCommand) {
   const HMENU bar = GetMenu(app().window);
   ASSERT_NE(bar, nullptr);
-  ASSERT_EQ(GetMenuItemCount(bar), 3);
+  // The program's three menus, then the fourth, "Исправить", which its own tests cover.
+  ASSERT_EQ(GetMenuItemCount(bar), 4);
   const wchar_t* titles[] = {L"\x0424\x0430\x0439\x043B\x043E", L"\x041F\x0440\x0430\x0432\x043A\x0430",
                              L"\x0422\x0435\x043A\x0441\x0442"};
   for (int i = 0; i < 3; ++i) {
@@ -106,6 +120,15 @@ TEST_F(Menu, BarHoldsTheThreeMenusWithEveryTextSeparatorAndCommand) {
   const HMENU capsLock = GetSubMenu(GetSubMenu(bar, 2), 12);
   ASSERT_NE(capsLock, nullptr);
   ExpectMenu(capsLock, kCapsLockMenu);
+}
+
+TEST_F(Menu, FourthMenuHoldsTheRepairCommandsAfterTheProgramsThree) {
+  const HMENU bar = GetMenu(app().window);
+  const ItemSeen title = ItemAt(bar, 3);
+  EXPECT_EQ(title.text, L"\x0418\x0441\x043F\x0440\x0430\x0432\x0438\x0442\x044C");
+  EXPECT_FALSE(title.type & MFT_OWNERDRAW) << "the titles are ordinary text";
+  ExpectMenu(GetSubMenu(bar, 3), kRepairMenu);
+  EXPECT_NE(GetSubMenu(GetSubMenu(bar, 3), 1), nullptr) << "the ready tables are a sub-menu";
 }
 
 TEST_F(Menu, NoItemIsDisabledOrChecked) {

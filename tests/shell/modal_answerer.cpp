@@ -1,5 +1,6 @@
 #include "tests/shell/modal_answerer.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 
 #include <utility>
@@ -95,6 +96,46 @@ std::vector<std::wstring> FileTypesOf(HWND dialog) {
   return types;
 }
 
+constexpr int kListColumns = 3;
+
+std::wstring ListCell(HWND list, int row, int column) {
+  wchar_t buffer[512] = {};
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = buffer;
+  item.cchTextMax = static_cast<int>(std::size(buffer));
+  SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  return buffer;
+}
+
+HWND ListViewOf(HWND dialog) {
+  HWND list = nullptr;
+  EnumChildWindows(
+      dialog,
+      [](HWND window, LPARAM result) -> BOOL {
+        if (ClassOf(window) != WC_LISTVIEWW) return TRUE;
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&list));
+  return list;
+}
+
+void LookAtList(HWND dialog, SeenDialog& seen) {
+  const HWND list = ListViewOf(dialog);
+  if (list == nullptr) return;
+  const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int row = 0; row < rows; ++row) {
+    std::wstring joined;
+    for (int column = 0; column < kListColumns; ++column) {
+      if (column > 0) joined += L" | ";
+      joined += ListCell(list, row, column);
+    }
+    seen.listRows.push_back(joined);
+  }
+  seen.listSelection = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
 SeenDialog Look(HWND dialog) {
   SeenDialog seen;
   seen.caption = TextOf(dialog);
@@ -111,6 +152,7 @@ SeenDialog Look(HWND dialog) {
       seen.folder = folder;
     }
   }
+  LookAtList(dialog, seen);
   return seen;
 }
 
@@ -123,6 +165,20 @@ void PostKey(HWND target, UINT key) {
   const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
   PostMessageW(target, WM_KEYDOWN, key, scan | 1);
   PostMessageW(target, WM_KEYUP, key, scan | 1 | (LPARAM{1} << 30) | (LPARAM{1} << 31));
+}
+
+// The button messages a double click in the middle of the row's first column makes.
+bool DoubleClickRow(HWND list, int row) {
+  RECT cell{};
+  cell.left = LVIR_LABEL;
+  if (list == nullptr || !SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell)))
+    return false;
+  const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+  PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(list, WM_LBUTTONUP, 0, at);
+  PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  PostMessageW(list, WM_LBUTTONUP, 0, at);
+  return true;
 }
 
 HWND FocusInside(HWND dialog) {
@@ -146,6 +202,8 @@ Answer Answer::TypeAndEnter(std::wstring text) {
 }
 Answer Answer::PressKey(UINT virtualKey) { return Answer{Kind::Key, IDOK, virtualKey, {}}; }
 Answer Answer::CloseBox() { return Answer{Kind::CloseBox, IDCANCEL, 0, {}}; }
+Answer Answer::DoubleClickRow(int row) { return Answer{Kind::DoubleClickRow, row, 0, {}}; }
+
 
 ModalAnswerer::ModalAnswerer(std::vector<tarvisk::test::Answer> script, DWORD deadlineMs)
     : script_(std::move(script)), deadlineMs_(deadlineMs), outer_(activeAnswerer) {
@@ -229,6 +287,10 @@ void ModalAnswerer::Respond(HWND dialog) {
     case Answer::Kind::CloseBox:
       PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
       return;
+    case Answer::Kind::DoubleClickRow:
+      if (!DoubleClickRow(ListViewOf(dialog), answer.button)) Fail(dialog, "has no such list row");
+      return;
+
   }
 }
 

@@ -25,10 +25,12 @@ struct SeenDialog {
   DWORD fieldSelectionEnd = 0;
   std::vector<std::wstring> filters;  // a file dialog's file types
   std::wstring folder;                // a file dialog's folder
+  std::vector<std::wstring> listRows;  // a list view's rows, their columns joined by " | "
+  int listSelection = -1;              // the selected row of the list view, or -1
 };
 
 struct Answer {
-  enum class Kind { Button, FileName, FieldThenButton, FieldThenKey, Key, CloseBox };
+  enum class Kind { Button, FileName, FieldThenButton, FieldThenKey, Key, CloseBox, DoubleClickRow };
   Kind kind = Kind::Button;
   int button = IDOK;
   UINT key = 0;
@@ -46,6 +48,8 @@ struct Answer {
   static Answer PressKey(UINT virtualKey);
   // Clicks the close box.
   static Answer CloseBox();
+  // Double-clicks a row of the dialog's list view with the left mouse button.
+  static Answer DoubleClickRow(int row);
 };
 
 class ModalAnswerer {
