@@ -339,7 +339,12 @@ int RunGuess(const Settings& settings) {
   if (const auto failure = SampleInput(input, sample)) return Report(*failure);
   const std::vector<TextReading> readings = ReadingsOf(sample.text, settings);
   const Guess guess = GuessRepair(readings, candidates.tables);
-  const std::string lines = GuessLines(guess, readings, candidates, settings.utf8);
+  // Previews come in the encoding that --table best would write, so a UTF-8 file shows as UTF-8.
+  bool utf8Previews = settings.utf8;
+  if (!settings.to && !settings.from && !guess.candidates.empty()) {
+    utf8Previews = readings[guess.candidates.front().reading].kind == ReadingKind::Utf8;
+  }
+  const std::string lines = GuessLines(guess, readings, candidates, utf8Previews);
   std::FILE* out = BinaryStandardOutput();
   const bool written = std::fwrite(lines.data(), 1, lines.size(), out) == lines.size();
   if (!written || std::fflush(out) != 0) {

@@ -189,7 +189,8 @@ constexpr std::array kOptions = {
               "letters read as Russian and its Latin ones as English. A table is named only when\n"
               "it reads clearly better than the text as it is. The best three follow: name, gain\n"
               "in bits over the text as it is, how sure, and the start of the text so repaired\n"
-              "(in the output encoding: Windows-1251 unless --to, --utf8 or --from says utf8). Only\n"
+              "(in the encoding --table best would write: that of the best answer's reading,\n"
+              "unless --to, --utf8 or --from says otherwise). Only\n"
               "a sample is judged: a large input on 16 pieces of 4 KiB spread evenly over it, so\n"
               "any size takes the same short time.",
               ApplyGuess},
