@@ -1,0 +1,73 @@
+// The display lines of a text as a multi-line edit control with word wrap shows them: where each line
+// starts, kept as an index that an edit updates from the line before it until the old lines are met
+// again, so a keystroke never lays out the whole text.
+//
+// Positions count UTF-16 units from 0. A line ends at a line break (CR LF, two positions, or a lone
+// LF), or where the next word no longer fits the width; a lone CR is a character like any other.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tarvisk::textview {
+
+// Widths in pixels of the characters of the view's font, and the width the lines are wrapped to.
+struct Metrics {
+  std::vector<std::uint16_t> charWidths = std::vector<std::uint16_t>(0x10000, 8);  // by UTF-16 unit
+  int wrapWidth = 0;          // the width lines are wrapped to; 0 or less: no wrapping
+  int averageCharWidth = 8;   // a width at or below it does not wrap either, as the edit control does
+  int tabWidth = 64;          // tab stops every tabWidth pixels
+};
+
+class LineLayout {
+ public:
+  void SetMetrics(Metrics metrics);
+  const Metrics& metrics() const { return metrics_; }
+
+  // Lays out the whole text anew.
+  void Rebuild(std::wstring_view text);
+  // `text` is the text after [at, at + removed) of the old one was replaced by `inserted` units.
+  void Update(std::wstring_view text, std::size_t at, std::size_t removed, std::size_t inserted);
+
+  std::size_t LineCount() const { return starts_.size(); }
+  std::size_t LineStart(std::size_t line) const { return starts_[line]; }
+  // The line a position belongs to; a position inside or just before a line break is on the line the
+  // break ends, a position past the end is on the last line.
+  std::size_t LineOf(std::size_t position) const;
+  // The end of a line's characters: its line break or the start of the next line when it is wrapped.
+  std::size_t LineEnd(std::wstring_view text, std::size_t line) const;
+
+  // Widths in pixels from the line's start: of the whole line, and up to a position on it.
+  int LineWidth(std::wstring_view text, std::size_t line) const;
+  int XOf(std::wstring_view text, std::size_t line, std::size_t position) const;
+  // The position on a line nearest to x pixels from the line's start.
+  std::size_t PositionAt(std::wstring_view text, std::size_t line, int x) const;
+
+ private:
+  int Advance(wchar_t character, int x) const;
+  bool Wraps() const;
+  // The end of the line that starts at `start` in a paragraph whose text ends at `paragraphEnd`.
+  std::size_t WrapEnd(std::wstring_view text, std::size_t start, std::size_t paragraphEnd) const;
+  // The start of the line after the one that starts at `start`, or the text's size after the last.
+  std::size_t NextLineStart(std::wstring_view text, std::size_t start) const;
+
+  Metrics metrics_;
+  std::vector<std::uint32_t> starts_{0};
+};
+
+// Line breaks and word boundaries, as the edit control's keys and wrapping see them.
+std::size_t ParagraphEnd(std::wstring_view text, std::size_t from);  // position of the break, or size
+std::size_t BreakLength(std::wstring_view text, std::size_t at);      // 2 for CR LF, 1 for LF, else 0
+bool IsBlank(wchar_t character);
+// A line may wrap before `position`: a word starts there after blanks.
+bool IsWordStart(std::wstring_view text, std::size_t position);
+// Ctrl+Left and Ctrl+Right: the start of the word before `position`, or of the next word after it.
+std::size_t PreviousWordStart(std::wstring_view text, std::size_t position);
+std::size_t NextWordStart(std::wstring_view text, std::size_t position);
+// The word a double click at `position` selects: [first, second).
+std::pair<std::size_t, std::size_t> WordAround(std::wstring_view text, std::size_t position);
+
+}  // namespace tarvisk::textview
