@@ -52,6 +52,17 @@ struct ReadyTable {
   std::filesystem::path file;
 };
 
+// What the output pane was last set to, and from what: a refresh from the same table, width and source
+// text would change nothing.
+struct OutputMemo {
+  bool valid = false;
+  SubstitutionTable table;
+  int width = 0;
+  LRESULT sourceRevision = 0;
+  LRESULT outputRevision = 0;  // the output pane's, right after the program set it
+  std::wstring output;
+};
+
 struct App {
   HINSTANCE instance = nullptr;
   HWND window = nullptr;
@@ -73,7 +84,7 @@ struct App {
   HWND focusBeforeDeactivation = nullptr;
   int highlightedCell = kNoControl;  // the one cell in highlight colours, or kNoControl
   std::wstring sourceBuffer;       // reused for reading the panes' texts
-  std::wstring outputBuffer;
+  OutputMemo lastOutput;
 
   // Where the ready tables are looked for: the folder "charsets" beside the program, unless set
   // before start-up (tests).
@@ -149,6 +160,9 @@ bool SaveBytes(App& app, const std::filesystem::path& name, std::string_view byt
 // loop's Escape test does not see it: called when such a modal loop returns.
 void ForgetEscapePress();
 void RecreateSourceCaret(App& app);
+// A cell or the pattern field that the user types into while the source pane's events hold the
+// thread's caret gets a caret of its own again.
+void GiveFocusedFieldItsCaret(App& app, int control);
 
 // The main window as a drop target for file lists (start-up step 5), and its removal at shut-down.
 void RegisterFileDrop(App& app);

@@ -3,30 +3,38 @@
 #include "app/app.h"
 
 #include <commctrl.h>
+#include "app/text_view.h"
 #include "table/decode.h"
 
 namespace tarvisk::app {
 
 namespace {
 
-// The wide text as the pane would show it: setting the same text again would only cost the time of
-// laying it out anew and move the pane to its top.
-bool PaneShows(HWND pane, const std::wstring& wide, std::wstring& buffer) {
-  if (GetWindowTextLengthW(pane) != static_cast<int>(wide.size())) return false;
-  ReadWindowText(pane, buffer);
-  return buffer == wide;
+LRESULT RevisionOf(HWND pane) { return SendMessageW(pane, kTextViewRevisionMessage, 0, 0); }
+
+// The output pane still shows what the program last put there, made from these same inputs.
+bool NothingChanged(const App& app, int width, LRESULT sourceRevision, bool outputUntouched) {
+  const OutputMemo& memo = app.lastOutput;
+  return outputUntouched && memo.width == width && memo.sourceRevision == sourceRevision &&
+         memo.table.entries == app.table.entries;
 }
 
 }  // namespace
 
 void RefreshOutput(App& app) {
-  ReadWindowText(app.sourcePane, app.sourceBuffer);
   const int width = static_cast<int>(SendMessageW(app.widthSlider, TBM_GETPOS, 0, 0));
-  const std::wstring output = ToWide(DecodeAndWrap(ToBytes(app.sourceBuffer), app.table, width));
-  if (PaneShows(app.outputPane, output, app.outputBuffer)) return;
-  const LRESULT firstLine = SendMessageW(app.outputPane, EM_GETFIRSTVISIBLELINE, 0, 0);
-  SetControlWideText(app, app.outputPane, output);
-  SendMessageW(app.outputPane, EM_LINESCROLL, 0, firstLine);
+  const LRESULT sourceRevision = RevisionOf(app.sourcePane);
+  const bool outputUntouched = app.lastOutput.valid && RevisionOf(app.outputPane) == app.lastOutput.outputRevision;
+  if (NothingChanged(app, width, sourceRevision, outputUntouched)) return;
+  ReadWindowText(app.sourcePane, app.sourceBuffer);
+  std::wstring output = ToWide(DecodeAndWrap(ToBytes(app.sourceBuffer), app.table, width));
+  // Setting the same text again would only move the pane to its top.
+  if (!outputUntouched || output != app.lastOutput.output) {
+    const LRESULT firstLine = SendMessageW(app.outputPane, EM_GETFIRSTVISIBLELINE, 0, 0);
+    SetControlWideText(app, app.outputPane, output);
+    SendMessageW(app.outputPane, EM_LINESCROLL, 0, firstLine);
+  }
+  app.lastOutput = OutputMemo{true, app.table, width, sourceRevision, RevisionOf(app.outputPane), std::move(output)};
 }
 
 }  // namespace tarvisk::app

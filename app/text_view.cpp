@@ -42,6 +42,7 @@ struct View {
   bool focused = false;
   bool dragging = false;
   int wheelRemainder = 0;
+  LRESULT revision = 0;
 };
 
 View* ViewOf(HWND window) { return static_cast<View*>(GetPropW(window, kViewProperty)); }
@@ -59,6 +60,19 @@ void Notify(const View& view, WORD code) {
 
 // ---- Metrics and format
 
+// Each character's advance as the edit control's layout takes it: A + B + C of a TrueType glyph.
+void MeasureCharacters(HDC dc, const TEXTMETRICW& text, bool scalable, std::vector<std::uint16_t>& into) {
+  std::vector<INT> widths(into.size(), text.tmAveCharWidth);
+  std::vector<ABC> glyphs(scalable ? into.size() : 0);
+  if (scalable && GetCharABCWidthsW(dc, 0, static_cast<UINT>(into.size() - 1), glyphs.data())) {
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+      widths[i] = glyphs[i].abcA + static_cast<int>(glyphs[i].abcB) + glyphs[i].abcC;
+  } else if (!GetCharWidth32W(dc, 0, static_cast<UINT>(into.size() - 1), widths.data())) {
+    std::fill(widths.begin(), widths.end(), text.tmAveCharWidth);
+  }
+  for (std::size_t i = 0; i < into.size(); ++i) into[i] = static_cast<std::uint16_t>(std::clamp(widths[i], 0, 0xFFFF));
+}
+
 textview::Metrics MeasureFont(View& view) {
   textview::Metrics metrics;
   const HDC dc = GetDC(view.window);
@@ -67,11 +81,9 @@ textview::Metrics MeasureFont(View& view) {
   GetTextMetricsW(dc, &text);
   view.lineHeight = std::max<LONG>(1, text.tmHeight);
   view.averageCharWidth = std::max<LONG>(1, text.tmAveCharWidth);
-  std::vector<INT> widths(0x10000, 0);
-  if (!GetCharWidth32W(dc, 0, 0xFFFF, widths.data())) std::fill(widths.begin(), widths.end(), text.tmAveCharWidth);
-  for (std::size_t i = 0; i < widths.size(); ++i) metrics.charWidths[i] = static_cast<std::uint16_t>(std::clamp(widths[i], 0, 0xFFFF));
   // A TrueType font gets the edit control's narrow margins; a raster font none.
   const bool scalable = (text.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
+  MeasureCharacters(dc, text, scalable, metrics.charWidths);
   view.leftMargin = view.rightMargin = scalable ? std::max<LONG>(1, text.tmAveCharWidth / 2) : 0;
   SelectObject(dc, old);
   ReleaseDC(view.window, dc);
@@ -83,6 +95,8 @@ textview::Metrics MeasureFont(View& view) {
 void UpdateFormat(View& view) {
   RECT client{};
   GetClientRect(view.window, &client);
+  // Inside a sunken edge the edit control keeps one pixel free all round, then its margins.
+  if (GetWindowLongPtrW(view.window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) InflateRect(&client, -1, -1);
   view.format = client;
   view.format.left += view.leftMargin;
   view.format.right = std::max(view.format.left, client.right - view.rightMargin);
@@ -263,6 +277,7 @@ void Paint(View& view) {
 // ---- Edits
 
 void AfterUserEdit(View& view) {
+  ++view.revision;
   ScrollCaretIntoView(view);
   UpdateScrollBars(view);
   InvalidateRect(view.window, nullptr, FALSE);
@@ -525,6 +540,7 @@ void OnKillFocus(View& view) {
 
 LRESULT SetText(View& view, const wchar_t* text) {
   view.model.SetText(text ? std::wstring(text) : std::wstring());
+  ++view.revision;
   view.topLine = 0;
   UpdateScrollBars(view);
   InvalidateRect(view.window, nullptr, FALSE);
@@ -625,6 +641,7 @@ void SetFont(View& view, WPARAM font, LPARAM redraw) {
 
 LRESULT HandleEditMessage(View& view, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case kTextViewRevisionMessage: return view.revision;
     case EM_GETSEL: return GetSelection(view, wParam, lParam);
     case EM_SETSEL:
       view.model.Select(static_cast<INT_PTR>(wParam), static_cast<LONG_PTR>(lParam));

@@ -11,4 +11,8 @@ namespace tarvisk::app {
 // control's own procedure sees nothing more but the window's destruction. False when it failed.
 bool MakeTextView(HWND edit);
 
+// Answered with a number that changes whenever the view's text changes, set or edited: the program
+// knows from it, without reading the text back, that a pane still holds what it put there.
+constexpr UINT kTextViewRevisionMessage = WM_APP + 0x2A0;
+
 }  // namespace tarvisk::app

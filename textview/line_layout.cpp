@@ -25,7 +25,8 @@ std::size_t BreakLength(std::wstring_view text, std::size_t at) {
 bool IsBlank(wchar_t character) { return character == L' ' || character == L'\t'; }
 
 bool IsWordStart(std::wstring_view text, std::size_t position) {
-  return position > 0 && position < text.size() && !IsBlank(text[position]) && IsBlank(text[position - 1]);
+  if (position == 0 || position >= text.size() || IsBlank(text[position])) return false;
+  return IsBlank(text[position - 1]) || text[position - 1] == L'\r';
 }
 
 namespace {
@@ -68,6 +69,7 @@ void LineLayout::SetMetrics(Metrics metrics) {
 
 int LineLayout::Advance(wchar_t character, int x) const {
   if (character == L'\t') return (x / metrics_.tabWidth + 1) * metrics_.tabWidth - x;
+  if (character == L'\r') return 0;  // a lone CR shows nothing and takes no room
   return metrics_.charWidths[static_cast<std::uint16_t>(character)];
 }
 

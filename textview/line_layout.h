@@ -3,7 +3,8 @@
 // again, so a keystroke never lays out the whole text.
 //
 // Positions count UTF-16 units from 0. A line ends at a line break (CR LF, two positions, or a lone
-// LF), or where the next word no longer fits the width; a lone CR is a character like any other.
+// LF), or where the next word no longer fits the width. A lone CR is no line break: it takes no room
+// and a line may wrap after it, as after a blank.
 #pragma once
 
 #include <cstddef>

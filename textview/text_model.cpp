@@ -96,19 +96,40 @@ bool TextModel::ReplaceSelection(std::wstring_view with, Undoable undoable, bool
   with = with.substr(0, std::min(with.size(), room));
   if (removed == 0 && with.empty()) return false;
   if (undoable == Undoable::Yes) {
-    // Characters typed one after another are undone together, as in the edit control.
-    const bool continues = undo_.valid && removed == 0 && undo_.at + undo_.insertedLength == at;
-    if (continues) {
-      undo_.insertedLength += with.size();
-    } else {
-      undo_ = UndoStep{true, at, with.size(), std::wstring(SelectedText())};
-    }
+    RecordRemoval(at, SelectedText());
+    RecordInsertion(at, with.size());
   } else {
     undo_ = {};
   }
   Replace(at, removed, with);
   anchor_ = caret_ = at + with.size();
   return true;
+}
+
+// Deletions that go on where the last one ended (Delete held down, Backspace after Backspace) and
+// typing that goes on where the last edit put the caret are undone together, as in the edit control.
+void TextModel::RecordRemoval(std::size_t at, std::wstring_view removed) {
+  if (removed.empty()) return;
+  const bool onlyRemoved = undo_.valid && undo_.insertedLength == 0 && !undo_.removed.empty();
+  if (onlyRemoved && at == undo_.at) {
+    undo_.removed += removed;
+  } else if (onlyRemoved && at + removed.size() == undo_.at) {
+    undo_.removed.insert(0, removed);
+    undo_.at = at;
+  } else {
+    undo_ = UndoStep{true, at, 0, std::wstring(removed)};
+  }
+}
+
+void TextModel::RecordInsertion(std::size_t at, std::size_t length) {
+  if (length == 0) return;
+  const bool continues =
+      undo_.valid && (at == undo_.at || (undo_.insertedLength > 0 && at == undo_.at + undo_.insertedLength));
+  if (continues) {
+    undo_.insertedLength += length;
+  } else {
+    undo_ = UndoStep{true, at, length, {}};
+  }
 }
 
 bool TextModel::DeleteForward() {

@@ -60,6 +60,8 @@ class TextModel {
 
  private:
   void Replace(std::size_t at, std::size_t removed, std::wstring_view inserted);
+  void RecordRemoval(std::size_t at, std::wstring_view removed);
+  void RecordInsertion(std::size_t at, std::size_t length);
   std::size_t PositionAfter(std::size_t position) const;
   std::size_t PositionBefore(std::size_t position) const;
   std::size_t Clamp(long long position) const;
