@@ -8,14 +8,6 @@ namespace {
 constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
 }
 
-std::size_t ParagraphEnd(std::wstring_view text, std::size_t from) {
-  for (std::size_t i = from; i < text.size(); ++i) {
-    if (text[i] == L'\n') return i;
-    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') return i;
-  }
-  return text.size();
-}
-
 std::size_t BreakLength(std::wstring_view text, std::size_t at) {
   if (at >= text.size()) return 0;
   if (text[at] == L'\n') return 1;
@@ -77,50 +69,45 @@ bool LineLayout::Wraps() const {
   return metrics_.wrapWidth > 0 && metrics_.wrapWidth > metrics_.averageCharWidth;
 }
 
-std::size_t LineLayout::WrapEnd(std::wstring_view text, std::size_t start, std::size_t paragraphEnd) const {
-  if (!Wraps()) return paragraphEnd;
+LineLayout::Scan LineLayout::ScanLine(std::wstring_view text, std::size_t start) const {
+  const bool wraps = Wraps();
   int x = 0;
   std::size_t lastWordStart = 0;
   std::size_t i = start;
-  for (; i < paragraphEnd; ++i) {
+  for (; i < text.size(); ++i) {
+    if (const std::size_t breakLength = BreakLength(text, i)) return Scan{i + breakLength, i + breakLength};
+    if (!wraps) continue;
     if (i > start && IsWordStart(text, i)) lastWordStart = i;
     const int advance = Advance(text[i], x);
     if (x + advance > metrics_.wrapWidth) break;
     x += advance;
   }
-  if (i == paragraphEnd) return paragraphEnd;
+  if (i == text.size()) return Scan{kNoLine, kNoLine};
   // The blanks before a word stay on the line they end; a word longer than the line is cut.
-  if (lastWordStart > start) return lastWordStart;
-  return std::max(i, start + 1);
-}
-
-std::size_t LineLayout::NextLineStart(std::wstring_view text, std::size_t start) const {
-  const std::size_t paragraphEnd = ParagraphEnd(text, start);
-  const std::size_t end = WrapEnd(text, start, paragraphEnd);
-  if (end < paragraphEnd) return end;
-  if (paragraphEnd == text.size()) return kNoLine;
-  return paragraphEnd + BreakLength(text, paragraphEnd);
+  const std::size_t next = lastWordStart > start ? lastWordStart : std::max(i, start + 1);
+  return Scan{next, i + 2};
 }
 
 void LineLayout::Rebuild(std::wstring_view text) {
   starts_.assign(1, 0);
   for (std::size_t start = 0;;) {
-    start = NextLineStart(text, start);
+    start = ScanLine(text, start).next;
     if (start == kNoLine) break;
     starts_.push_back(static_cast<std::uint32_t>(start));
   }
 }
 
 void LineLayout::Update(std::wstring_view text, std::size_t at, std::size_t removed, std::size_t inserted) {
-  // A change can pull a word up onto the line before it, so the layout starts one line earlier.
+  // A line depends on the text up to the first character that did not fit on it, which may lie in
+  // the next line: the layout starts at the first line that looked as far as the change.
   std::size_t line = LineOf(at);
-  if (line > 0) --line;
+  while (line > 0 && ScanLine(text, starts_[line - 1]).lookedUpTo > at) --line;
   const auto delta = static_cast<std::int64_t>(inserted) - static_cast<std::int64_t>(removed);
   const std::size_t changedEnd = at + inserted;
   std::vector<std::uint32_t> fresh;
   std::size_t resumeAt = starts_.size();  // the first old line that stays, shifted by delta
   for (std::size_t start = starts_[line];;) {
-    start = NextLineStart(text, start);
+    start = ScanLine(text, start).next;
     if (start == kNoLine) break;
     if (start >= changedEnd) {
       const auto old = static_cast<std::int64_t>(start) - delta;

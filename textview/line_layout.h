@@ -50,17 +50,18 @@ class LineLayout {
  private:
   int Advance(wchar_t character, int x) const;
   bool Wraps() const;
-  // The end of the line that starts at `start` in a paragraph whose text ends at `paragraphEnd`.
-  std::size_t WrapEnd(std::wstring_view text, std::size_t start, std::size_t paragraphEnd) const;
-  // The start of the line after the one that starts at `start`, or the text's size after the last.
-  std::size_t NextLineStart(std::wstring_view text, std::size_t start) const;
+  // The line that starts at `start`, read up to its break or the first character that does not fit.
+  struct Scan {
+    std::size_t next;        // the next line's start; none after the last line
+    std::size_t lookedUpTo;  // every position the line depends on is below this (the last line: none)
+  };
+  Scan ScanLine(std::wstring_view text, std::size_t start) const;
 
   Metrics metrics_;
   std::vector<std::uint32_t> starts_{0};
 };
 
 // Line breaks and word boundaries, as the edit control's keys and wrapping see them.
-std::size_t ParagraphEnd(std::wstring_view text, std::size_t from);  // position of the break, or size
 std::size_t BreakLength(std::wstring_view text, std::size_t at);      // 2 for CR LF, 1 for LF, else 0
 bool IsBlank(wchar_t character);
 // A line may wrap before `position`: a word starts there after blanks.
