@@ -59,6 +59,7 @@ struct OutputMemo {
   SubstitutionTable table;
   int width = 0;
   LRESULT sourceRevision = 0;
+  std::string source;          // the source pane's text at that revision, as bytes
   LRESULT outputRevision = 0;  // the output pane's, right after the program set it
   std::wstring output;
 };

@@ -26,15 +26,23 @@ void RefreshOutput(App& app) {
   const LRESULT sourceRevision = RevisionOf(app.sourcePane);
   const bool outputUntouched = app.lastOutput.valid && RevisionOf(app.outputPane) == app.lastOutput.outputRevision;
   if (NothingChanged(app, width, sourceRevision, outputUntouched)) return;
-  ReadWindowText(app.sourcePane, app.sourceBuffer);
-  std::wstring output = ToWide(DecodeAndWrap(ToBytes(app.sourceBuffer), app.table, width));
+  // A slider move or a cell's change leaves the source as it was: no need to read it again.
+  std::string source;
+  if (app.lastOutput.valid && sourceRevision == app.lastOutput.sourceRevision) {
+    source = std::move(app.lastOutput.source);
+  } else {
+    ReadWindowText(app.sourcePane, app.sourceBuffer);
+    source = ToBytes(app.sourceBuffer);
+  }
+  std::wstring output = ToWide(DecodeAndWrap(source, app.table, width));
   // Setting the same text again would only move the pane to its top.
   if (!outputUntouched || output != app.lastOutput.output) {
     const LRESULT firstLine = SendMessageW(app.outputPane, EM_GETFIRSTVISIBLELINE, 0, 0);
     SetControlWideText(app, app.outputPane, output);
     SendMessageW(app.outputPane, EM_LINESCROLL, 0, firstLine);
   }
-  app.lastOutput = OutputMemo{true, app.table, width, sourceRevision, RevisionOf(app.outputPane), std::move(output)};
+  app.lastOutput = OutputMemo{true,           app.table,      width, sourceRevision, std::move(source),
+                              RevisionOf(app.outputPane), std::move(output)};
 }
 
 }  // namespace tarvisk::app
