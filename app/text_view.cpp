@@ -134,8 +134,9 @@ bool OwnsCaret(const View& view) {
   return GetGUIThreadInfo(GetCurrentThreadId(), &info) && info.hwndCaret == view.window;
 }
 
+// Moves the view's own caret only: the thread's one caret may stand in another window.
 void PlaceCaret(const View& view) {
-  if (!view.focused) return;
+  if (!view.focused || !OwnsCaret(view)) return;
   const POINT at = PointOf(view, view.model.caret());
   SetCaretPos(std::min<LONG>(at.x, view.format.right - 1), at.y);
 }
@@ -173,30 +174,28 @@ void ScrollCaretIntoView(View& view) {
   PlaceCaret(view);
 }
 
-void Relayout(View& view) {
-  view.model.SetMetrics(MeasureFont(view));
+// Wraps the text to the format's width with the given character widths.
+void ApplyFormat(View& view, textview::Metrics metrics) {
   UpdateFormat(view);
-  // Measuring again for the format's width, which depends on the margins just measured.
-  textview::Metrics metrics = view.model.layout().metrics();
   metrics.wrapWidth = static_cast<int>(view.format.right - view.format.left);
   view.model.SetMetrics(std::move(metrics));
   view.topLine = std::min(view.topLine, LastTopLine(view));
   UpdateScrollBars(view);
   InvalidateRect(view.window, nullptr, FALSE);
+}
+
+// A new font: new widths, margins and line height, and a caret of the new height.
+void Relayout(View& view) {
+  ApplyFormat(view, MeasureFont(view));
   if (view.focused && OwnsCaret(view)) {
     DestroyCaret();
     CreateOwnCaret(view);
   }
 }
 
+// A new size: the same widths wrapped to the new width.
 void Rewrap(View& view) {
-  UpdateFormat(view);
-  textview::Metrics metrics = view.model.layout().metrics();
-  metrics.wrapWidth = static_cast<int>(view.format.right - view.format.left);
-  view.model.SetMetrics(std::move(metrics));
-  view.topLine = std::min(view.topLine, LastTopLine(view));
-  UpdateScrollBars(view);
-  InvalidateRect(view.window, nullptr, FALSE);
+  ApplyFormat(view, view.model.layout().metrics());
   PlaceCaret(view);
 }
 
@@ -567,13 +566,13 @@ LRESULT GetSelection(const View& view, WPARAM startOut, LPARAM endOut) {
 }
 
 std::size_t LineOfArgument(const View& view, WPARAM wParam) {
-  const auto position = static_cast<long long>(static_cast<INT_PTR>(wParam));
+  const auto position = static_cast<long long>(static_cast<int>(wParam));
   if (position < 0) return view.model.layout().LineOf(view.model.SelectionStart());
   return view.model.layout().LineOf(static_cast<std::size_t>(position));
 }
 
 LRESULT LineIndex(const View& view, WPARAM wParam) {
-  const auto line = static_cast<long long>(static_cast<INT_PTR>(wParam));
+  const auto line = static_cast<long long>(static_cast<int>(wParam));
   if (line < 0) return static_cast<LRESULT>(view.model.layout().LineStart(view.model.layout().LineOf(view.model.caret())));
   if (static_cast<std::size_t>(line) >= view.model.layout().LineCount()) return -1;
   return static_cast<LRESULT>(view.model.layout().LineStart(static_cast<std::size_t>(line)));
@@ -582,7 +581,7 @@ LRESULT LineIndex(const View& view, WPARAM wParam) {
 LRESULT LineLength(const View& view, WPARAM wParam) {
   const textview::LineLayout& layout = view.model.layout();
   const std::wstring_view text = view.model.text();
-  const auto position = static_cast<long long>(static_cast<INT_PTR>(wParam));
+  const auto position = static_cast<long long>(static_cast<int>(wParam));
   if (position < 0) {  // the unselected characters on the lines of the selection
     const std::size_t start = view.model.SelectionStart();
     const std::size_t end = view.model.SelectionEnd();
@@ -644,7 +643,8 @@ LRESULT HandleEditMessage(View& view, UINT message, WPARAM wParam, LPARAM lParam
     case kTextViewRevisionMessage: return view.revision;
     case EM_GETSEL: return GetSelection(view, wParam, lParam);
     case EM_SETSEL:
-      view.model.Select(static_cast<INT_PTR>(wParam), static_cast<LONG_PTR>(lParam));
+      // As the edit control reads them: two signed 32-bit numbers.
+      view.model.Select(static_cast<int>(wParam), static_cast<int>(lParam));
       AfterSelectionMove(view);
       return TRUE;
     case EM_REPLACESEL:

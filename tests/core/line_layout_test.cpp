@@ -110,23 +110,21 @@ TEST(TextModel, KeysMoveTheCaretOverCrLfAsOneAndShiftExtends) {
   model.SetMetrics(Columns(10));
   model.SetText(L"one two\r\nthree");
   model.Select(7, 7);
-  model.MoveCaret(Move::Right, Extend::No);
-  EXPECT_EQ(model.caret(), 9u);
-  model.MoveCaret(Move::Left, Extend::Yes);
-  EXPECT_EQ(model.SelectionStart(), 7u);
-  EXPECT_EQ(model.SelectionEnd(), 9u);
-  model.MoveCaret(Move::End, Extend::No);
-  EXPECT_EQ(model.caret(), 7u);
-  model.MoveCaret(Move::Home, Extend::No);
-  EXPECT_EQ(model.caret(), 0u);
-  model.MoveCaret(Move::WordRight, Extend::No);
-  EXPECT_EQ(model.caret(), 4u);
-  model.MoveCaret(Move::TextEnd, Extend::No);
-  EXPECT_EQ(model.caret(), 14u);
-  model.MoveCaret(Move::WordLeft, Extend::No);
-  EXPECT_EQ(model.caret(), 9u);
-  model.MoveCaret(Move::Up, Extend::No);
-  EXPECT_EQ(model.layout().LineOf(model.caret()), 0u);
+  struct Step {
+    Move move;
+    Extend extend;
+    std::size_t anchor, caret;
+  };
+  const Step steps[] = {
+      {Move::Right, Extend::No, 9, 9},     {Move::Left, Extend::Yes, 9, 7},  {Move::End, Extend::No, 7, 7},
+      {Move::Home, Extend::No, 0, 0},      {Move::WordRight, Extend::No, 4, 4}, {Move::TextEnd, Extend::No, 14, 14},
+      {Move::WordLeft, Extend::No, 9, 9},  {Move::Up, Extend::No, 2, 2},     {Move::Down, Extend::Yes, 2, 9},
+  };
+  for (const Step& step : steps) {
+    model.MoveCaret(step.move, step.extend);
+    EXPECT_EQ(model.anchor(), step.anchor) << static_cast<int>(step.move);
+    EXPECT_EQ(model.caret(), step.caret) << static_cast<int>(step.move);
+  }
 }
 
 TEST(TextModel, TypingIsUndoneAtOnceAndUndoAgainRedoes) {
