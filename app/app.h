@@ -61,7 +61,6 @@ struct OutputMemo {
   LRESULT sourceRevision = 0;
   std::string source;          // the source pane's text at that revision, as bytes
   LRESULT outputRevision = 0;  // the output pane's, right after the program set it
-  std::wstring output;
 };
 
 struct App {
@@ -84,7 +83,6 @@ struct App {
   std::vector<HWND> tabOrder;      // the controls in creation order: the order Tab moves through
   HWND focusBeforeDeactivation = nullptr;
   int highlightedCell = kNoControl;  // the one cell in highlight colours, or kNoControl
-  std::wstring sourceBuffer;       // reused for reading the panes' texts
   OutputMemo lastOutput;
 
   // Where the ready tables are looked for: the folder "charsets" beside the program, unless set
@@ -115,7 +113,7 @@ std::string ToConsoleBytes(std::wstring_view wide, std::size_t& lost);
 // A control's whole text as bytes, and setting it from the program (raises no event).
 std::string GetControlText(HWND control);
 void SetControlText(App& app, HWND control, std::string_view bytes);
-void SetControlWideText(App& app, HWND control, const std::wstring& wide);
+void SetControlWideText(App& app, HWND control, std::wstring wide);
 
 // Queues an event unless it equals the last one still waiting, and unless the program is setting a
 // control's text.

@@ -12,11 +12,19 @@ namespace {
 
 LRESULT RevisionOf(HWND pane) { return SendMessageW(pane, kTextViewRevisionMessage, 0, 0); }
 
+// What the pane shows, read in place.
+std::wstring_view ShownText(HWND pane) {
+  std::size_t length = 0;
+  const auto* text = reinterpret_cast<const wchar_t*>(
+      SendMessageW(pane, kTextViewTextMessage, reinterpret_cast<WPARAM>(&length), 0));
+  return text ? std::wstring_view(text, length) : std::wstring_view();
+}
+
 // The output pane still shows what the program last put there, made from these same inputs.
-bool NothingChanged(const App& app, int width, LRESULT sourceRevision, bool outputUntouched) {
+bool NothingChanged(const App& app, int width, LRESULT sourceRevision) {
   const OutputMemo& memo = app.lastOutput;
-  return outputUntouched && memo.width == width && memo.sourceRevision == sourceRevision &&
-         memo.table.entries == app.table.entries;
+  return memo.valid && RevisionOf(app.outputPane) == memo.outputRevision && memo.width == width &&
+         memo.sourceRevision == sourceRevision && memo.table.entries == app.table.entries;
 }
 
 }  // namespace
@@ -24,25 +32,22 @@ bool NothingChanged(const App& app, int width, LRESULT sourceRevision, bool outp
 void RefreshOutput(App& app) {
   const int width = static_cast<int>(SendMessageW(app.widthSlider, TBM_GETPOS, 0, 0));
   const LRESULT sourceRevision = RevisionOf(app.sourcePane);
-  const bool outputUntouched = app.lastOutput.valid && RevisionOf(app.outputPane) == app.lastOutput.outputRevision;
-  if (NothingChanged(app, width, sourceRevision, outputUntouched)) return;
+  if (NothingChanged(app, width, sourceRevision)) return;
   // A slider move or a cell's change leaves the source as it was: no need to read it again.
   std::string source;
   if (app.lastOutput.valid && sourceRevision == app.lastOutput.sourceRevision) {
     source = std::move(app.lastOutput.source);
   } else {
-    ReadWindowText(app.sourcePane, app.sourceBuffer);
-    source = ToBytes(app.sourceBuffer);
+    source = ToBytes(ShownText(app.sourcePane));
   }
   std::wstring output = ToWide(DecodeAndWrap(source, app.table, width));
   // Setting the same text again would only move the pane to its top.
-  if (!outputUntouched || output != app.lastOutput.output) {
+  if (output != ShownText(app.outputPane)) {
     const LRESULT firstLine = SendMessageW(app.outputPane, EM_GETFIRSTVISIBLELINE, 0, 0);
-    SetControlWideText(app, app.outputPane, output);
+    SetControlWideText(app, app.outputPane, std::move(output));
     SendMessageW(app.outputPane, EM_LINESCROLL, 0, firstLine);
   }
-  app.lastOutput = OutputMemo{true,           app.table,      width, sourceRevision, std::move(source),
-                              RevisionOf(app.outputPane), std::move(output)};
+  app.lastOutput = OutputMemo{true, app.table, width, sourceRevision, std::move(source), RevisionOf(app.outputPane)};
 }
 
 }  // namespace tarvisk::app

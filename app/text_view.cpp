@@ -537,8 +537,8 @@ void OnKillFocus(View& view) {
 
 // ---- Text and line queries
 
-LRESULT SetText(View& view, const wchar_t* text) {
-  view.model.SetText(text ? std::wstring(text) : std::wstring());
+LRESULT SetText(View& view, std::wstring text) {
+  view.model.SetText(std::move(text));
   ++view.revision;
   view.topLine = 0;
   UpdateScrollBars(view);
@@ -641,6 +641,10 @@ void SetFont(View& view, WPARAM font, LPARAM redraw) {
 LRESULT HandleEditMessage(View& view, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case kTextViewRevisionMessage: return view.revision;
+    case kTextViewTakeTextMessage: return SetText(view, std::move(*reinterpret_cast<std::wstring*>(lParam)));
+    case kTextViewTextMessage:
+      *reinterpret_cast<std::size_t*>(wParam) = view.model.text().size();
+      return reinterpret_cast<LRESULT>(view.model.text().data());
     case EM_GETSEL: return GetSelection(view, wParam, lParam);
     case EM_SETSEL:
       // As the edit control reads them: two signed 32-bit numbers.
@@ -689,7 +693,10 @@ LRESULT HandleMessage(View& view, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: Paint(view); return 0;
     case WM_ERASEBKGND: return TRUE;  // the paint fills the background itself
-    case WM_SETTEXT: return SetText(view, reinterpret_cast<const wchar_t*>(lParam));
+    case WM_SETTEXT: {
+      const auto* text = reinterpret_cast<const wchar_t*>(lParam);
+      return SetText(view, text ? std::wstring(text) : std::wstring());
+    }
     case WM_GETTEXT: return GetText(view, wParam, reinterpret_cast<wchar_t*>(lParam));
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(view.model.text().size());
     case WM_SETFONT: SetFont(view, wParam, lParam); return 0;

@@ -14,5 +14,11 @@ bool MakeTextView(HWND edit);
 // Answered with a number that changes whenever the view's text changes, set or edited: the program
 // knows from it, without reading the text back, that a pane still holds what it put there.
 constexpr UINT kTextViewRevisionMessage = WM_APP + 0x2A0;
+// Sets the text from the program, as WM_SETTEXT does, but takes it over from the std::wstring that
+// lParam points to instead of copying a text of many megabytes. Answers TRUE; any other window 0.
+constexpr UINT kTextViewTakeTextMessage = WM_APP + 0x2A1;
+// The view's own text, without a copy: answers a pointer to it and stores its length in the
+// std::size_t that wParam points to. Valid until the text next changes.
+constexpr UINT kTextViewTextMessage = WM_APP + 0x2A2;
 
 }  // namespace tarvisk::app

@@ -59,7 +59,8 @@ class PaintOrder {
   static LRESULT CALLBACK OnMessage(int code, WPARAM wParam, LPARAM lParam) {
     const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && message->message == WM_PAINT) painted = true;
-    if (code == HC_ACTION && message->message == WM_SETTEXT &&
+    const bool setsText = message->message == WM_SETTEXT || message->message == app::kTextViewTakeTextMessage;
+    if (code == HC_ACTION && setsText &&
         GetDlgCtrlID(message->hwnd) == app::kSourcePaneId && !sawText) {
       sawText = true;
       paintedBeforeText = painted;
