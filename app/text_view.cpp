@@ -219,8 +219,14 @@ void DrawRun(const View& view, HDC dc, std::size_t line, std::size_t from, std::
     std::size_t end = from;
     while (end < to && text[end] != L'\t') ++end;
     const int x = left + view.model.layout().XOf(text, line, from);
-    if (end > from)
-      ExtTextOutW(dc, x, y, ETO_CLIPPED, &view.format, text.data() + from, static_cast<UINT>(end - from), nullptr);
+    if (end > from) {
+      // Each character exactly where the layout put it, whatever the font's own spacing would be.
+      std::vector<INT> advances(end - from);
+      for (std::size_t i = from; i < end; ++i)
+        advances[i - from] = text[i] == L'\r' ? 0 : view.model.layout().metrics().charWidths[text[i]];
+      ExtTextOutW(dc, x, y, ETO_CLIPPED, &view.format, text.data() + from, static_cast<UINT>(end - from),
+                  advances.data());
+    }
     if (end < to) {  // a tab: the background up to its stop
       const int stop = left + view.model.layout().XOf(text, line, end + 1);
       RECT gap{x + view.model.layout().XOf(text, line, end) - view.model.layout().XOf(text, line, from), y, stop,
