@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/app.h"
+#include "app/text_view.h"
 #include "strings/byte_string.h"
 
 namespace tarvisk::app {
@@ -23,9 +24,13 @@ HWND FocusedPane(const App& app) {
   return nullptr;
 }
 
-// The character read through the pane's own text buffer, which the edit control hands out for
-// exactly this; a copy of the whole text only where it does not.
+// The character read through the pane's own text buffer, which the panes' text view and the edit
+// control hand out for exactly this; a copy of the whole text only where neither does.
 std::optional<wchar_t> CharacterOfBuffer(HWND pane, std::size_t index) {
+  std::size_t length = 0;
+  if (const auto* text = reinterpret_cast<const wchar_t*>(
+          SendMessageW(pane, kTextViewTextMessage, reinterpret_cast<WPARAM>(&length), 0)))
+    return index < length ? std::optional<wchar_t>(text[index]) : std::nullopt;
   const auto buffer = reinterpret_cast<HLOCAL>(SendMessageW(pane, EM_GETHANDLE, 0, 0));
   if (buffer && LocalSize(buffer) > (index + 1) * sizeof(wchar_t)) {
     if (const auto* text = static_cast<const wchar_t*>(LocalLock(buffer))) {

@@ -105,8 +105,6 @@ bool StartUp(App& app, HINSTANCE instance, std::wstring_view commandLine) {
     SetControlText(app, app.cells[static_cast<std::size_t>(code)], bytes);
   };
   FillPreset(PresetKind::Plain, app.table, app.cellWriter);
-  // The window is on screen, painted, before a file of any size is read into it.
-  RedrawWindow(app.window, nullptr, nullptr, RDW_ERASENOW | RDW_UPDATENOW | RDW_ALLCHILDREN);
   LoadStartupFiles(app, commandLine);
   return true;
 }

@@ -61,16 +61,23 @@ void Notify(const View& view, WORD code) {
 // ---- Metrics and format
 
 // Each character's advance as the edit control's layout takes it: A + B + C of a TrueType glyph.
-void MeasureCharacters(HDC dc, const TEXTMETRICW& text, bool scalable, std::vector<std::uint16_t>& into) {
-  std::vector<INT> widths(into.size(), text.tmAveCharWidth);
-  std::vector<ABC> glyphs(scalable ? into.size() : 0);
-  if (scalable && GetCharABCWidthsW(dc, 0, static_cast<UINT>(into.size() - 1), glyphs.data())) {
-    for (std::size_t i = 0; i < glyphs.size(); ++i)
-      widths[i] = glyphs[i].abcA + static_cast<int>(glyphs[i].abcB) + glyphs[i].abcC;
-  } else if (!GetCharWidth32W(dc, 0, static_cast<UINT>(into.size() - 1), widths.data())) {
+void MeasureCharacters(HWND window, HFONT font, wchar_t first, std::uint16_t* into, std::size_t count) {
+  const HDC dc = GetDC(window);
+  const HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+  TEXTMETRICW text{};
+  GetTextMetricsW(dc, &text);
+  const bool scalable = (text.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
+  const auto last = static_cast<UINT>(first + count - 1);
+  std::vector<INT> widths(count, text.tmAveCharWidth);
+  std::vector<ABC> glyphs(count);
+  if (scalable && GetCharABCWidthsW(dc, first, last, glyphs.data())) {
+    for (std::size_t i = 0; i < count; ++i) widths[i] = glyphs[i].abcA + static_cast<int>(glyphs[i].abcB) + glyphs[i].abcC;
+  } else if (!GetCharWidth32W(dc, first, last, widths.data())) {
     std::fill(widths.begin(), widths.end(), text.tmAveCharWidth);
   }
-  for (std::size_t i = 0; i < into.size(); ++i) into[i] = static_cast<std::uint16_t>(std::clamp(widths[i], 0, 0xFFFF));
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  for (std::size_t i = 0; i < count; ++i) into[i] = static_cast<std::uint16_t>(std::clamp(widths[i], 0, 0xFFFE));
 }
 
 textview::Metrics MeasureFont(View& view) {
@@ -83,7 +90,10 @@ textview::Metrics MeasureFont(View& view) {
   view.averageCharWidth = std::max<LONG>(1, text.tmAveCharWidth);
   // A TrueType font gets the edit control's narrow margins; a raster font none.
   const bool scalable = (text.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
-  MeasureCharacters(dc, text, scalable, metrics.charWidths);
+  metrics.measureBlock = [window = view.window, font = view.font](wchar_t first, std::uint16_t* into,
+                                                                  std::size_t count) {
+    MeasureCharacters(window, font, first, into, count);
+  };
   view.leftMargin = view.rightMargin = scalable ? std::max<LONG>(1, text.tmAveCharWidth / 2) : 0;
   SelectObject(dc, old);
   ReleaseDC(view.window, dc);
@@ -223,7 +233,7 @@ void DrawRun(const View& view, HDC dc, std::size_t line, std::size_t from, std::
       // Each character exactly where the layout put it, whatever the font's own spacing would be.
       std::vector<INT> advances(end - from);
       for (std::size_t i = from; i < end; ++i)
-        advances[i - from] = text[i] == L'\r' ? 0 : view.model.layout().metrics().charWidths[text[i]];
+        advances[i - from] = text[i] == L'\r' ? 0 : view.model.layout().CharWidth(text[i]);
       ExtTextOutW(dc, x, y, ETO_CLIPPED, &view.format, text.data() + from, static_cast<UINT>(end - from),
                   advances.data());
     }

@@ -59,10 +59,22 @@ void LineLayout::SetMetrics(Metrics metrics) {
   metrics_ = std::move(metrics);
 }
 
+int LineLayout::CharWidth(wchar_t character) const {
+  std::uint16_t& width = metrics_.charWidths[static_cast<std::uint16_t>(character)];
+  if (width == Metrics::kUnmeasured) {
+    const std::size_t first = static_cast<std::uint16_t>(character) / Metrics::kBlock * Metrics::kBlock;
+    std::uint16_t* block = metrics_.charWidths.data() + first;
+    if (metrics_.measureBlock) metrics_.measureBlock(static_cast<wchar_t>(first), block, Metrics::kBlock);
+    for (std::size_t i = 0; i < Metrics::kBlock; ++i)
+      if (block[i] == Metrics::kUnmeasured) block[i] = static_cast<std::uint16_t>(metrics_.averageCharWidth);
+  }
+  return width;
+}
+
 int LineLayout::Advance(wchar_t character, int x) const {
   if (character == L'\t') return (x / metrics_.tabWidth + 1) * metrics_.tabWidth - x;
   if (character == L'\r') return 0;  // a lone CR shows nothing and takes no room
-  return metrics_.charWidths[static_cast<std::uint16_t>(character)];
+  return CharWidth(character);
 }
 
 bool LineLayout::Wraps() const {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -17,7 +18,12 @@ namespace tarvisk::textview {
 
 // Widths in pixels of the characters of the view's font, and the width the lines are wrapped to.
 struct Metrics {
-  std::vector<std::uint16_t> charWidths = std::vector<std::uint16_t>(0x10000, 8);  // by UTF-16 unit
+  static constexpr std::uint16_t kUnmeasured = 0xFFFF;
+  static constexpr std::size_t kBlock = 256;
+  // By UTF-16 unit. Entries still kUnmeasured are asked of `measureBlock` a block of kBlock units at
+  // a time when a text first holds one of them, so a font costs only the characters it shows.
+  std::vector<std::uint16_t> charWidths = std::vector<std::uint16_t>(0x10000, kUnmeasured);
+  std::function<void(wchar_t first, std::uint16_t* widths, std::size_t count)> measureBlock;
   int wrapWidth = 0;          // the width lines are wrapped to; 0 or less: no wrapping
   int averageCharWidth = 8;   // a width at or below it does not wrap either, as the edit control does
   int tabWidth = 64;          // tab stops every tabWidth pixels
@@ -27,6 +33,8 @@ class LineLayout {
  public:
   void SetMetrics(Metrics metrics);
   const Metrics& metrics() const { return metrics_; }
+  // The width of one character, measured now if it was not yet.
+  int CharWidth(wchar_t character) const;
 
   // Lays out the whole text anew.
   void Rebuild(std::wstring_view text);
@@ -57,7 +65,7 @@ class LineLayout {
   };
   Scan ScanLine(std::wstring_view text, std::size_t start) const;
 
-  Metrics metrics_;
+  mutable Metrics metrics_;  // its width table fills as characters are met
   std::vector<std::uint32_t> starts_{0};
 };
 
