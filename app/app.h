@@ -83,7 +83,8 @@ struct App {
   std::vector<HWND> tabOrder;      // the controls in creation order: the order Tab moves through
   HWND focusBeforeDeactivation = nullptr;
   int highlightedCell = kNoControl;  // the one cell in highlight colours, or kNoControl
-  OutputMemo lastOutput;
+  std::wstring sourceBuffer;       // reused for reading the panes' texts
+  std::wstring outputBuffer;
 
   // Where the ready tables are looked for: the folder "charsets" beside the program, unless set
   // before start-up (tests).
@@ -98,6 +99,7 @@ struct App {
   int programTextDepth = 0;   // > 0 while the program sets a control's text: notifications dropped
   bool quit = false;
   int sliderWidth = 0;
+  OutputMemo lastOutput;
 };
 
 // The one pair of helpers at the Windows-1251 boundary.
