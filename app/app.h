@@ -52,6 +52,17 @@ struct ReadyTable {
   std::filesystem::path file;
 };
 
+// What the output pane was last set to, and from what: a refresh from the same table, width and source
+// text would change nothing.
+struct OutputMemo {
+  bool valid = false;
+  SubstitutionTable table;
+  int width = 0;
+  LRESULT sourceRevision = 0;
+  std::string source;          // the source pane's text at that revision, as bytes
+  LRESULT outputRevision = 0;  // the output pane's, right after the program set it
+};
+
 struct App {
   HINSTANCE instance = nullptr;
   HWND window = nullptr;
@@ -88,6 +99,7 @@ struct App {
   int programTextDepth = 0;   // > 0 while the program sets a control's text: notifications dropped
   bool quit = false;
   int sliderWidth = 0;
+  OutputMemo lastOutput;
 };
 
 // The one pair of helpers at the Windows-1251 boundary.
@@ -103,7 +115,7 @@ std::string ToConsoleBytes(std::wstring_view wide, std::size_t& lost);
 // A control's whole text as bytes, and setting it from the program (raises no event).
 std::string GetControlText(HWND control);
 void SetControlText(App& app, HWND control, std::string_view bytes);
-void SetControlWideText(App& app, HWND control, const std::wstring& wide);
+void SetControlWideText(App& app, HWND control, std::wstring wide);
 
 // Queues an event unless it equals the last one still waiting, and unless the program is setting a
 // control's text.
@@ -149,6 +161,9 @@ bool SaveBytes(App& app, const std::filesystem::path& name, std::string_view byt
 // loop's Escape test does not see it: called when such a modal loop returns.
 void ForgetEscapePress();
 void RecreateSourceCaret(App& app);
+// A cell or the pattern field that the user types into while the source pane's events hold the
+// thread's caret gets a caret of its own again.
+void GiveFocusedFieldItsCaret(App& app, int control);
 
 // The main window as a drop target for file lists (start-up step 5), and its removal at shut-down.
 void RegisterFileDrop(App& app);

@@ -106,6 +106,7 @@ void DispatchCommand(App& app, int command) {
 
 void DispatchControlEvent(App& app, const Event& event) {
   if (event.number == kSourcePaneId) return RecreateSourceCaret(app);
+  if (event.code == EN_CHANGE) GiveFocusedFieldItsCaret(app, event.number);
   if (event.number == kWidthSliderId) return OnWidthSliderMoved(app);
   if (event.number >= 0 && event.number < kTableSize) return RefreshOutput(app);
 }

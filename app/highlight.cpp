@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/app.h"
+#include "app/text_view.h"
 #include "strings/byte_string.h"
 
 namespace tarvisk::app {
@@ -23,9 +24,13 @@ HWND FocusedPane(const App& app) {
   return nullptr;
 }
 
-// The character read through the pane's own text buffer, which the edit control hands out for
-// exactly this; a copy of the whole text only where it does not.
+// The character read through the pane's own text buffer, which the panes' text view and the edit
+// control hand out for exactly this; a copy of the whole text only where neither does.
 std::optional<wchar_t> CharacterOfBuffer(HWND pane, std::size_t index) {
+  std::size_t length = 0;
+  if (const auto* text = reinterpret_cast<const wchar_t*>(
+          SendMessageW(pane, kTextViewTextMessage, reinterpret_cast<WPARAM>(&length), 0)))
+    return index < length ? std::optional<wchar_t>(text[index]) : std::nullopt;
   const auto buffer = reinterpret_cast<HLOCAL>(SendMessageW(pane, EM_GETHANDLE, 0, 0));
   if (buffer && LocalSize(buffer) > (index + 1) * sizeof(wchar_t)) {
     if (const auto* text = static_cast<const wchar_t*>(LocalLock(buffer))) {
@@ -94,6 +99,57 @@ bool ColourCell(const App& app, HWND control, HDC dc, LRESULT& brush) {
   SetDCBrushColor(dc, kHighlightBackground);
   brush = reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
   return true;
+}
+
+namespace {
+
+bool OwnsCaret(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(GetCurrentThreadId(), &info) && info.hwndCaret == window;
+}
+
+int LineHeightOf(HWND control) {
+  const HDC dc = GetDC(control);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return metrics.tmHeight;
+}
+
+// Where the field's caret stands: before the character at its selection's end, or after the last.
+POINT CaretPointOf(HWND field) {
+  DWORD end = 0;
+  SendMessageW(field, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&end));
+  const LRESULT at = SendMessageW(field, EM_POSFROMCHAR, end, 0);
+  if (at != -1) return POINT{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+  if (end == 0) return POINT{1, 1};
+  // Past the last character some systems answer -1: measure that character from where it starts.
+  const LRESULT last = SendMessageW(field, EM_POSFROMCHAR, end - 1, 0);
+  std::wstring text;
+  ReadWindowText(field, text);
+  SIZE size{};
+  const HDC dc = GetDC(field);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0)));
+  if (end - 1 < text.size()) GetTextExtentPoint32W(dc, &text[end - 1], 1, &size);
+  SelectObject(dc, old);
+  ReleaseDC(field, dc);
+  return POINT{static_cast<short>(LOWORD(last)) + size.cx, static_cast<short>(HIWORD(last))};
+}
+
+}  // namespace
+
+void GiveFocusedFieldItsCaret(App& app, int control) {
+  const HWND field = ControlWindow(app, control);
+  if (!field || field != GetFocus() || field == app.sourcePane || field == app.outputPane || OwnsCaret(field))
+    return;
+  DestroyCaret();
+  CreateCaret(field, nullptr, 1, LineHeightOf(field));
+  const POINT at = CaretPointOf(field);
+  SetCaretPos(at.x, at.y);
+  ShowCaret(field);
 }
 
 void RecreateSourceCaret(App& app) {

@@ -4,6 +4,7 @@
 
 
 #include "app/commands.h"
+#include "app/text_view.h"
 #include "app/ui_text.h"
 
 namespace tarvisk::app {
@@ -130,6 +131,11 @@ bool RegisterMainWindowClass(HINSTANCE instance) {
 
 bool IsEditClass(const wchar_t* windowClass) { return lstrcmpiW(windowClass, L"Edit") == 0; }
 
+// The panes are windows of the Edit class that the text view takes over.
+bool IsPane(const ControlLayout& layout) {
+  return layout.number == kSourcePaneId || layout.number == kOutputPaneId;
+}
+
 }  // namespace
 
 App* AppOfWindow(HWND window) {
@@ -176,6 +182,10 @@ HWND CreateControl(App& app, const ControlLayout& layout) {
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.number)),
                                        app.instance, nullptr);
   if (!control) return nullptr;
+  if (IsPane(layout) && !MakeTextView(control)) {
+    DestroyWindow(control);
+    return nullptr;
+  }
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
   if (IsEditClass(layout.windowClass))
     SetWindowSubclass(control, EditFocusProc, kEditFocusSubclassId, reinterpret_cast<DWORD_PTR>(&app));

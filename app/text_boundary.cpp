@@ -2,7 +2,11 @@
 // (and, for the guess, the DOS console's code page).
 #include "app/app.h"
 
+#include <array>
 #include <climits>
+#include <optional>
+
+#include "app/text_view.h"
 
 namespace tarvisk::app {
 
@@ -44,9 +48,29 @@ std::wstring FromCodePage(UINT codePage, std::string_view bytes) {
   return wide;
 }
 
+// Every byte of the code page maps to exactly one UTF-16 unit: the platform's own mapping of each,
+// asked once, converts a text of any size in one pass.
+const std::array<wchar_t, 256>* ByteTable() {
+  static const std::optional<std::array<wchar_t, 256>> table = []() -> std::optional<std::array<wchar_t, 256>> {
+    std::array<char, 256> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i);
+    std::array<wchar_t, 256> units{};
+    const int written = MultiByteToWideChar(kCodePage, 0, bytes.data(), 256, units.data(), 256);
+    if (written != 256) return std::nullopt;
+    return units;
+  }();
+  return table ? &*table : nullptr;
+}
+
 }  // namespace
 
-std::wstring ToWide(std::string_view bytes) { return FromCodePage(kCodePage, bytes); }
+std::wstring ToWide(std::string_view bytes) {
+  const std::array<wchar_t, 256>* table = ByteTable();
+  if (!table) return FromCodePage(kCodePage, bytes);
+  std::wstring wide(bytes.size(), L'\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) wide[i] = (*table)[static_cast<unsigned char>(bytes[i])];
+  return wide;
+}
 
 std::string ToBytes(std::wstring_view wide) { return ToCodePage(kCodePage, wide); }
 
@@ -94,8 +118,10 @@ class ProgramTextGuard {
 };
 }  // namespace
 
-void SetControlWideText(App& app, HWND control, const std::wstring& wide) {
+void SetControlWideText(App& app, HWND control, std::wstring wide) {
   ProgramTextGuard guard(app);
+  // A pane takes the text over; any other control copies it.
+  if (SendMessageW(control, kTextViewTakeTextMessage, 0, reinterpret_cast<LPARAM>(&wide))) return;
   SetWindowTextW(control, wide.c_str());
 }
 

@@ -1,0 +1,197 @@
+// The text view's layout and model, without a window: wrapping, the line index and its updates,
+// caret moves and the one-step undo of the edit control.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "textview/line_layout.h"
+#include "textview/text_model.h"
+
+namespace tarvisk::textview {
+namespace {
+
+// Every character 10 pixels wide; lines of `columns` characters.
+Metrics Columns(int columns) {
+  Metrics metrics;
+  std::fill(metrics.charWidths.begin(), metrics.charWidths.end(), std::uint16_t{10});
+  metrics.wrapWidth = columns * 10;
+  metrics.averageCharWidth = 10;
+  metrics.tabWidth = 80;
+  return metrics;
+}
+
+std::vector<std::size_t> Starts(const LineLayout& layout) {
+  std::vector<std::size_t> starts;
+  for (std::size_t line = 0; line < layout.LineCount(); ++line) starts.push_back(layout.LineStart(line));
+  return starts;
+}
+
+struct WrapCase {
+  const char* name;
+  std::wstring text;
+  int columns;
+  std::vector<std::size_t> starts;
+};
+
+TEST(LineLayout, LinesStartWhereTheEditControlStartsThem) {
+  const WrapCase cases[] = {
+      {"empty", L"", 10, {0}},
+      {"CR LF is one break of two positions", L"ab\r\ncd", 10, {0, 4}},
+      {"a lone LF breaks too", L"ab\ncd", 10, {0, 3}},
+      {"a lone CR does not", L"ab\rcd", 10, {0}},
+      {"a break at the end leaves an empty last line", L"ab\r\n", 10, {0, 4}},
+      {"words wrap, blanks stay on the line they end", L"aaa bbb ccc", 8, {0, 8}},
+      {"a word that fits exactly", L"aaaa bbbb", 5, {0, 5}},
+      {"a word longer than the line is cut", L"aaaaaaaaaaaa", 5, {0, 5, 10}},
+      {"blanks that do not fit are cut", L"aaaa      b", 5, {0, 5, 10}},
+      {"a line may wrap after a lone CR", L"aaa\rbbb", 5, {0, 4}},
+      {"no wrapping at or below the average width", L"aaaa bbbb", 1, {0}},
+      {"a tab reaches the next stop", L"a\tb cc", 10, {0, 4}},
+      {"a word whose blank does not fit goes down", L"a\tb cc", 9, {0, 2}},
+  };
+  for (const WrapCase& c : cases) {
+    LineLayout layout;
+    layout.SetMetrics(Columns(c.columns));
+    layout.Rebuild(c.text);
+    EXPECT_EQ(Starts(layout), c.starts) << c.name;
+  }
+}
+
+TEST(LineLayout, PositionsBelongToTheLineTheirBreakEnds) {
+  LineLayout layout;
+  layout.SetMetrics(Columns(10));
+  const std::wstring text = L"ab\r\ncd\r\n";
+  layout.Rebuild(text);
+  const std::size_t lines[] = {0, 0, 0, 0, 1, 1, 1, 1, 2};
+  for (std::size_t position = 0; position <= text.size(); ++position)
+    EXPECT_EQ(layout.LineOf(position), lines[position]) << position;
+  EXPECT_EQ(layout.LineEnd(text, 0), 2u);
+  EXPECT_EQ(layout.LineEnd(text, 2), 8u);
+  EXPECT_EQ(layout.LineOf(100), 2u);
+}
+
+// Any edit leaves the lines that laying out the new text from scratch gives.
+TEST(LineLayout, RandomEditsKeepTheIndexEqualToARebuild) {
+  std::mt19937 random(7);
+  const std::wstring pieces[] = {L"a", L"bb ", L" ", L"\r\n", L"\n", L"\r", L"word ", L"longerword", L"\t", L""};
+  for (int columns : {1, 3, 7, 20}) {
+    std::wstring text = L"start of a text\r\nwith lines";
+    LineLayout layout;
+    layout.SetMetrics(Columns(columns));
+    layout.Rebuild(text);
+    for (int step = 0; step < 800; ++step) {
+      const std::size_t at = random() % (text.size() + 1);
+      const std::size_t removed = random() % 3 == 0 ? std::min<std::size_t>(text.size() - at, random() % 15) : 0;
+      const std::wstring& inserted = pieces[random() % std::size(pieces)];
+      text.replace(at, removed, inserted);
+      layout.Update(text, at, removed, inserted.size());
+      LineLayout fresh;
+      fresh.SetMetrics(Columns(columns));
+      fresh.Rebuild(text);
+      ASSERT_EQ(Starts(layout), Starts(fresh)) << "columns " << columns << " step " << step;
+    }
+  }
+}
+
+TEST(LineLayout, ALineIsRightAlignedAndPositionsMapToPixels) {
+  TextModel model;
+  model.SetMetrics(Columns(10));
+  model.SetText(L"abc\r\nabcdef");
+  EXPECT_EQ(model.LineLeft(0), 70);
+  EXPECT_EQ(model.ViewX(1), 80);
+  EXPECT_EQ(model.PositionAtView(1, 44), 5u);    // left of the text: its start
+  EXPECT_EQ(model.PositionAtView(1, 46), 6u);    // nearer the second character's start
+  EXPECT_EQ(model.PositionAtView(1, 200), 11u);  // past the end
+}
+
+TEST(TextModel, KeysMoveTheCaretOverCrLfAsOneAndShiftExtends) {
+  TextModel model;
+  model.SetMetrics(Columns(10));
+  model.SetText(L"one two\r\nthree");
+  model.Select(7, 7);
+  struct Step {
+    Move move;
+    Extend extend;
+    std::size_t anchor, caret;
+  };
+  const Step steps[] = {
+      {Move::Right, Extend::No, 9, 9},     {Move::Left, Extend::Yes, 9, 7},  {Move::End, Extend::No, 7, 7},
+      {Move::Home, Extend::No, 0, 0},      {Move::WordRight, Extend::No, 4, 4}, {Move::TextEnd, Extend::No, 14, 14},
+      {Move::WordLeft, Extend::No, 9, 9},  {Move::Up, Extend::No, 2, 2},     {Move::Down, Extend::Yes, 2, 9},
+  };
+  for (const Step& step : steps) {
+    model.MoveCaret(step.move, step.extend);
+    EXPECT_EQ(model.anchor(), step.anchor) << static_cast<int>(step.move);
+    EXPECT_EQ(model.caret(), step.caret) << static_cast<int>(step.move);
+  }
+}
+
+TEST(TextModel, TypingIsUndoneAtOnceAndUndoAgainRedoes) {
+  TextModel model;
+  model.SetMetrics(Columns(20));
+  model.SetText(L"abc");
+  model.Select(3, 3);
+  for (wchar_t c : std::wstring(L"xyz")) model.ReplaceSelection(std::wstring(1, c), TextModel::Undoable::Yes);
+  EXPECT_EQ(model.text(), L"abcxyz");
+  ASSERT_TRUE(model.Undo());
+  EXPECT_EQ(model.text(), L"abc");
+  ASSERT_TRUE(model.Undo());
+  EXPECT_EQ(model.text(), L"abcxyz");
+  EXPECT_EQ(model.SelectionStart(), 3u);
+  EXPECT_EQ(model.SelectionEnd(), 6u);
+}
+
+TEST(TextModel, BackspacesAndDeletesInARowAreOneUndo) {
+  TextModel model;
+  model.SetMetrics(Columns(20));
+  model.SetText(L"abcdef");
+  model.Select(4, 4);
+  model.DeleteBackward();
+  model.DeleteBackward();
+  model.DeleteForward();
+  EXPECT_EQ(model.text(), L"abf");
+  model.Undo();
+  EXPECT_EQ(model.text(), L"abcdef");
+}
+
+TEST(TextModel, TheLimitCutsInsertedTextAndSaysSo) {
+  TextModel model;
+  model.SetMetrics(Columns(20));
+  model.SetText(L"ab");
+  model.SetLimit(4);
+  bool truncated = false;
+  model.Select(2, 2);
+  EXPECT_TRUE(model.ReplaceSelection(L"cdef", TextModel::Undoable::Yes, &truncated));
+  EXPECT_TRUE(truncated);
+  EXPECT_EQ(model.text(), L"abcd");
+  model.SetLimit(0);
+  EXPECT_EQ(model.limit(), TextModel::kMaximumLimit);
+}
+
+TEST(TextModel, SelectTakesTheEditControlsArguments) {
+  TextModel model;
+  model.SetMetrics(Columns(20));
+  model.SetText(L"abcdef");
+  model.Select(0, -1);
+  EXPECT_EQ(model.SelectedText(), L"abcdef");
+  model.Select(5, 2);
+  EXPECT_EQ(model.SelectionStart(), 2u);
+  EXPECT_EQ(model.caret(), 2u);
+  model.Select(-1, 0);
+  EXPECT_EQ(model.SelectionStart(), model.SelectionEnd());
+  model.Select(100, 200);
+  EXPECT_EQ(model.caret(), 6u);
+}
+
+TEST(Words, DoubleClickAndCtrlArrowsFindWords) {
+  const std::wstring text = L"one  two\r\nthree";
+  EXPECT_EQ(WordAround(text, 1), (std::pair<std::size_t, std::size_t>{0, 5}));
+  EXPECT_EQ(WordAround(text, 6), (std::pair<std::size_t, std::size_t>{5, 8}));
+  EXPECT_EQ(NextWordStart(text, 0), 5u);
+  EXPECT_EQ(PreviousWordStart(text, 10), 5u);
+  EXPECT_EQ(PreviousWordStart(text, 0), 0u);
+}
+
+}  // namespace
+}  // namespace tarvisk::textview
