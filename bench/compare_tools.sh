@@ -1,24 +1,37 @@
 #!/usr/bin/env bash
-# Times tarvisk-cli beside GNU tr and iconv on one generated 100 MB KOI8-R Russian text, and checks
-# that the converter's memory stays flat on a 1 GB input.
+# Times tarvisk-cli on each of its ways through the text beside the tools that do a neighbouring job
+# (tr, iconv, fold, cat) on one generated Russian text of about 1 GB, and measures its peak memory.
 #
-# Fair pairings (each pair reads the same input file and writes the same output bytes, checked with
-# cmp, into a file in the same folder; each time is the best wall-clock time of several runs):
-#   one-byte entries: tarvisk-cli with a KOI8-R -> Windows-1251 table whose 256 entries are all one
-#                     byte, against `tr` with exactly the same 256-byte mapping;
-#                     and against `iconv -f koi8-r -t cp1251` (the same letters; the text holds no byte
-#                     that iconv would refuse).
-#   two-byte entries: tarvisk-cli with a KOI8-R -> UTF-8 table (every Cyrillic letter an entry of two
-#                     bytes), against `iconv -f koi8-r -t utf-8`, which writes the same bytes. Measuring
-#                     a two-byte table against `-t cp1251` would compare outputs of different sizes.
+# Each row converts the same input; where the other tool writes the same bytes the outputs are
+# compared with cmp. Runs are interleaved (every command once per round, RUNS rounds) and each time
+# is the median, so that other work on the machine weighs on every command alike. Outputs go to
+# standard output redirected to /dev/null, except in the -o row, which writes a file of its own
+# here and is set beside `cat > file; sync`. tarvisk-cli takes the input by name, so that it can read
+# pieces of it on several threads; tr, fold and cat read it on standard input.
+#
+#   one-byte table    a KOI8-R -> Windows-1251 table (every entry one byte) vs tr with the same
+#                     256-byte mapping, and vs iconv -f koi8-r -t cp1251
+#   --utf8            the same table written as UTF-8 vs iconv -f koi8-r -t utf-8
+#   entries of 0-2    utf8-shown-as-cp1251 (lead bytes empty, second bytes letters) on the text in
+#                     UTF-8 vs iconv -f utf-8 -t cp1251 (the text holds no ё, which the table
+#                     cannot tell from Б)
+#   one long entry    the same table with one entry of 24 bytes that the text never uses
+#   --capitalize      after-period, on the Windows-1251 text
+#   --width 72        the one-byte table, wrapped, vs fold -b -w 72 (which breaks differently:
+#                     timed only)
+#   -o FILE           the one-byte table into a file (flushed to disk, renamed into place)
 #
 # Usage: bench/compare_tools.sh [path/to/tarvisk-cli]   (builds a release one when none is given)
+# Environment: SIZE_MB (default 1000), RUNS (default 5), JOBS (tarvisk-cli --jobs; default its own).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 work="$root/build/cli-compare"
 mkdir -p "$work"
 runs=${RUNS:-5}
+size_mb=${SIZE_MB:-1000}
+jobs_option=()
+[[ -n ${JOBS:-} ]] && jobs_option=(--jobs "$JOBS")
 
 if [[ $# -ge 1 ]]; then
   cli=$(realpath "$1")
@@ -27,51 +40,57 @@ else
   cmake --build "$root/build/cli-release" --target tarvisk-cli -j"$(nproc)" >/dev/null
   cli="$root/build/cli-release/cli/tarvisk-cli"
 fi
+for tool in iconv tr fold cmp; do
+  command -v "$tool" >/dev/null || { echo "compare_tools.sh needs $tool" >&2; exit 1; }
+done
 if [[ ! -x /usr/bin/time ]]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q time >/dev/null
 fi
 
-# --- the text: 1 MB of random Russian sentences, repeated to 100 MB --------------------------------
-input="$work/russian-100mb.koi8r"
-if [[ ! -s "$input" ]]; then
-  words="мороз и солнце день чудесный ещё ты дремлешь друг прелестный пора красавица проснись
+# --- the texts: 1 MB of random Russian sentences, repeated ----------------------------------------
+koi8="$work/russian-${size_mb}mb.koi8r"
+cp1251="$work/russian-${size_mb}mb.cp1251"
+utf8="$work/russian-${size_mb}mb.utf8"
+if [[ ! -s "$koi8" || ! -s "$cp1251" || ! -s "$utf8" ]]; then
+  words="мороз и солнце день чудесный еще ты дремлешь друг прелестный пора красавица проснись
 открой сомкнуты негой взоры навстречу северной авроры звездою севера явись вечор ты помнишь вьюга
-злилась на мутном небе мгла носилась луна как бледное пятно сквозь тучи мрачные желтела ёлка Москва
-Россия Пушкин Толстой широкая строка объявление съезд подъезд щука цапля юла эхо жёлтый"
+злилась на мутном небе мгла носилась луна как бледное пятно сквозь тучи мрачные желтела елка Москва
+Россия Пушкин Толстой широкая строка объявление съезд подъезд щука цапля юла эхо желтый Играть"
   awk -v words="$words" 'BEGIN {
       srand(1); n = split(words, w, /[ \n]+/); size = 0
       while (size < 1048576) {
         line = ""; count = 5 + int(rand() * 10)
         for (i = 0; i < count; i++) line = line (i ? " " : "") w[1 + int(rand() * n)]
         line = line (rand() < 0.2 ? "!" : "."); print line; size += length(line) + 1
-      } }' | iconv -f utf-8 -t koi8-r >"$work/block.koi8r"
-  : >"$input.part"
-  while [[ $(stat -c %s "$input.part") -lt 100000000 ]]; do cat "$work/block.koi8r" >>"$input.part"; done
-  head -c 100000000 "$input.part" >"$input"
-  rm -f "$input.part"
+      } }' >"$work/block.utf8"
+  iconv -f utf-8 -t koi8-r "$work/block.utf8" >"$work/block.koi8r"
+  for form in koi8r utf8; do  # each form repeated to SIZE_MB
+    block_size=$(stat -c %s "$work/block.$form")
+    for _ in $(seq $(( (size_mb * 1000000 + block_size - 1) / block_size ))); do cat "$work/block.$form"; done >"$work/part"
+    mv "$work/part" "$work/russian-${size_mb}mb.$form"
+  done
+  iconv -f koi8-r -t cp1251 "$koi8" >"$cp1251"
 fi
 
 # --- the tables, built from iconv's own mapping, byte by byte --------------------------------------
 # Entry 0 cannot be byte 0 (a table entry ends there); it becomes "?" in the table and in tr's mapping.
 octal() { printf '\\%03o' "$1"; }
-make_table() {  # make_table TARGET-CHARSET FILE
-  local code bytes
-  : >"$2"
+one_byte="$work/koi8r-to-cp1251.charset"
+if [[ ! -s $one_byte ]]; then
   for code in $(seq 0 255); do
     if [[ $code -eq 0 ]]; then bytes='?'
     elif [[ $code -eq 10 ]]; then bytes='[10]'
     elif [[ $code -eq 13 ]]; then bytes='[13]'
-    else bytes=$(printf "$(octal "$code")" | { iconv -f koi8-r -t "$1" 2>/dev/null || true; } | od -An -tx1 | tr -d ' \n')
+    else bytes=$(printf "$(octal "$code")" | { iconv -f koi8-r -t cp1251 2>/dev/null || true; } | od -An -tx1 | tr -d ' \n')
       [[ -n $bytes ]] || bytes=$(printf '%02x' "$code")
       bytes=$(printf "$(sed 's/../\\x&/g' <<<"$bytes")")
     fi
-    printf '%03d=%s\r\n' "$code" "$bytes" >>"$2"
-  done
-}
-one_byte="$work/koi8r-to-cp1251.charset"
-two_byte="$work/koi8r-to-utf8.charset"
-make_table cp1251 "$one_byte"
-make_table utf-8 "$two_byte"
+    printf '%03d=%s\r\n' "$code" "$bytes"
+  done >"$one_byte"
+fi
+utf8_table="$root/charsets/utf8-shown-as-cp1251.charset"
+long_table="$work/utf8-shown-as-cp1251-one-long.charset"
+sed 's/^001=.*/001=an entry of 24 bytes..\r/' "$utf8_table" >"$long_table"
 
 # tr's sets: every code in order, and what the one-byte table maps it to.
 from_set="" to_set=""
@@ -84,44 +103,83 @@ for code in $(seq 0 255); do
   to_set+=$(octal "$(od -An -tu1 -j "$code" -N1 "$work/all-bytes.mapped" | tr -d ' ')")
 done
 
-# --- timing ----------------------------------------------------------------------------------------
-best_time() {  # best_time OUTPUT COMMAND...: the best wall-clock seconds of $runs runs
-  local out=$1 best="" start end t
-  shift
-  for _ in $(seq "$runs"); do
-    rm -f "$out"  # so that no run pays for truncating the last one's output
-    start=$(date +%s%N)
-    "$@" <"$input" >"$out"
-    end=$(date +%s%N)
-    t=$(( (end - start) / 1000 ))
-    if [[ -z $best || $t -lt $best ]]; then best=$t; fi
-  done
-  awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }'
+# --- the commands: name|shell command; outputs are compared where noted below ----------------------
+cli_run() { "$cli" ${jobs_option[@]+"${jobs_option[@]}"} "$@"; }
+commands=(
+  "one-byte tarvisk-cli|cli_run --table '$one_byte' '$koi8'"
+  "one-byte tr|tr '$from_set' '$to_set' <'$koi8'"
+  "one-byte iconv|iconv -f koi8-r -t cp1251 '$koi8'"
+  "utf8 tarvisk-cli|cli_run --table '$one_byte' --utf8 '$koi8'"
+  "utf8 iconv|iconv -f koi8-r -t utf-8 '$koi8'"
+  "multi-byte tarvisk-cli|cli_run --table '$utf8_table' '$utf8'"
+  "multi-byte iconv|iconv -f utf-8 -t cp1251 '$utf8'"
+  "long-entry tarvisk-cli|cli_run --table '$long_table' '$utf8'"
+  "capitalize tarvisk-cli|cli_run --capitalize after-period '$cp1251'"
+  "width tarvisk-cli|cli_run --table '$one_byte' --width 72 '$koi8'"
+  "width fold|fold -b -w 72 <'$koi8'"
+  "file tarvisk-cli|cli_run --table '$one_byte' '$koi8' -o '$work/out.file'"
+  "file cat+sync|cat <'$koi8' >'$work/out.file' && sync '$work/out.file'"
+  "cat|cat <'$koi8'"
+)
+
+# The pairs that must write the same bytes.
+check_same() {
+  local a=$1 b=$2
+  cmp -s <(eval "${commands[$a]#*|}") <(eval "${commands[$b]#*|}") ||
+    { echo "outputs differ: ${commands[$a]%%|*} / ${commands[$b]%%|*}" >&2; exit 1; }
 }
-same() { cmp -s "$1" "$2" || { echo "outputs differ: $1 $2" >&2; exit 1; }; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+cat "$koi8" "$cp1251" "$utf8" >/dev/null  # into the page cache before the first run
+check_same 0 1; check_same 0 2; check_same 3 4; check_same 5 6; check_same 5 7
 
-cat "$input" >/dev/null  # into the page cache before the first run
-t_tr=$(best_time "$work/out.tr" tr "$from_set" "$to_set")
-t_cli1=$(best_time "$work/out.cli1" "$cli" --table "$one_byte")
-same "$work/out.tr" "$work/out.cli1"
-t_iconv1=$(best_time "$work/out.iconv1" iconv -f koi8-r -t cp1251)
-same "$work/out.iconv1" "$work/out.cli1"
-t_iconv2=$(best_time "$work/out.iconv2" iconv -f koi8-r -t utf-8)
-t_cli2=$(best_time "$work/out.cli2" "$cli" --table "$two_byte")
-same "$work/out.iconv2" "$work/out.cli2"
-rm -f "$work"/out.*
+declare -A times
+for _ in $(seq "$runs"); do
+  for entry in "${commands[@]}"; do
+    name=${entry%%|*}
+    rm -f "$work/out.file"  # so that no run pays for truncating the last one's output
+    start=$(date +%s%N)
+    eval "${entry#*|}" >/dev/null
+    end=$(date +%s%N)
+    times[$name]+="$(( (end - start) / 1000 )) "
+  done
+done
+rm -f "$work/out.file"
+median() { tr ' ' '\n' <<<"${times[$1]}" | grep . | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] / 1e6 }'; }
+peak_mb() {  # peak_mb COMMAND: peak resident memory of one run of a tarvisk-cli command, in MB
+  local kb
+  kb=$( { eval "/usr/bin/time -v \"\$cli\" \${jobs_option[@]+\"\${jobs_option[@]}\"} ${1#cli_run }" >/dev/null; } 2>&1 |
+    awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }')
+  echo $(( kb / 1024 ))
+}
+input_mb=$(( $(stat -c %s "$koi8") / 1000000 ))
+utf8_mb=$(( $(stat -c %s "$utf8") / 1000000 ))
+rate() { awk -v mb="$1" -v s="$2" 'BEGIN { printf "%.2f GB/s", mb / 1000 / s }'; }
+row() {  # row LABEL INPUT-MB TARVISK-NAME [PEER-NAME...]
+  local label=$1 mb=$2 ours=$3 peer t_ours t_peer line
+  shift 3
+  t_ours=$(median "$ours")
+  line=$(printf '| %s | %s (%.3f s, %s MB) |' "$label" "$(rate "$mb" "$t_ours")" "$t_ours" \
+    "$(peak_mb "${commands[$(index_of "$ours")]#*|}")")
+  for peer in "$@"; do
+    t_peer=$(median "$peer")
+    line+=$(printf ' %s %s (%.3f s): %.1fx |' "${peer#* }" "$(rate "$mb" "$t_peer")" "$t_peer" \
+      "$(awk -v a="$t_peer" -v b="$t_ours" 'BEGIN { print a / b }')")
+  done
+  echo "$line"
+}
+index_of() { local i; for i in "${!commands[@]}"; do [[ ${commands[$i]%%|*} == "$1" ]] && echo "$i" && return; done; }
 
-echo "100 MB KOI8-R text, best of $runs runs (seconds):"
-printf '  one-byte table  tarvisk-cli %s   tr %s                     tr / tarvisk-cli    = %sx (target 2x)\n' \
-  "$t_cli1" "$t_tr" "$(ratio "$t_tr" "$t_cli1")"
-printf '  one-byte table  tarvisk-cli %s   iconv -t cp1251 %s        iconv / tarvisk-cli = %sx\n' \
-  "$t_cli1" "$t_iconv1" "$(ratio "$t_iconv1" "$t_cli1")"
-printf '  two-byte table  tarvisk-cli %s   iconv -t utf-8 %s         iconv / tarvisk-cli = %sx (target 3x)\n' \
-  "$t_cli2" "$t_iconv2" "$(ratio "$t_iconv2" "$t_cli2")"
+echo "$input_mb MB KOI8-R text (the same text $utf8_mb MB in UTF-8), median of $runs interleaved runs; tarvisk-cli speed"
+echo "(time, peak memory) | other tools: speed (time): how many times slower than tarvisk-cli"
+row "one-byte table" "$input_mb" "one-byte tarvisk-cli" "one-byte tr" "one-byte iconv"
+row "--utf8 output" "$input_mb" "utf8 tarvisk-cli" "utf8 iconv"
+row "entries of 0-2 bytes (of input)" "$utf8_mb" "multi-byte tarvisk-cli" "multi-byte iconv"
+row "one unused entry of 24 bytes" "$utf8_mb" "long-entry tarvisk-cli" "multi-byte iconv"
+row "--capitalize after-period" "$input_mb" "capitalize tarvisk-cli"
+row "--width 72" "$input_mb" "width tarvisk-cli" "width fold"
+row "-o FILE (fsync, rename)" "$input_mb" "file tarvisk-cli" "file cat+sync"
+printf '| (reading alone) | cat %s (%.3f s) |\n' "$(rate "$input_mb" "$(median cat)")" "$(median cat)"
 
-# --- memory on 1 GB through a pipe -----------------------------------------------------------------
-rss_kb=$( { for _ in $(seq 10); do cat "$input"; done |
-  /usr/bin/time -v "$cli" --table "$two_byte" --width 80 >/dev/null; } 2>&1 |
+# --- memory through a pipe, where one thread reads ------------------------------------------------
+rss_kb=$( { cat "$koi8" | /usr/bin/time -v "$cli" ${jobs_option[@]+"${jobs_option[@]}"} --table "$one_byte" --utf8 --width 80 >/dev/null; } 2>&1 |
   awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }')
-echo "1 GB input (two-byte table, --width 80): maximum resident set $(( rss_kb / 1024 )) MB (limit 64 MB)"
+echo "through a pipe (one-byte table, --utf8 --width 80): maximum resident set $(( rss_kb / 1024 )) MB (limit 64 MB)"

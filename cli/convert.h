@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/options.h"
@@ -21,6 +22,15 @@ class StreamStage {
   virtual ~StreamStage() = default;
   virtual void Feed(std::string_view piece, std::string& out) = 0;
   virtual void Finish(std::string& out) = 0;
+
+  // Slices of one input are converted on several threads when every stage can start anywhere:
+  // the first stage by being put into the state the input before that point leaves (StateAfter
+  // works it out cheaply from a piece and the state at its start), every later one by keeping no
+  // state at all. State 0 is the state at the input's start. A stage that says neither makes the conversion run on one thread, in order.
+  virtual bool Stateless() const { return false; }
+  virtual bool Resumable() const { return Stateless(); }
+  virtual std::uint64_t StateAfter(std::string_view /*piece*/, std::uint64_t before) const { return before; }
+  virtual void Resume(std::uint64_t /*state*/) {}
 };
 
 // What happens to every input, in this order: UTF-8 in, split, decode or capitalise, wrap, UTF-8 out.
@@ -31,6 +41,8 @@ struct ConversionPlan {
   std::optional<std::int32_t> splitLength;
   CapitalizeRule capitalize = CapitalizeRule::None;
   bool utf8 = false;
+  unsigned jobs = 1;           // threads that may convert slices side by side
+  std::size_t sliceBytes = 0;  // input bytes per slice; 0: the converter's own size (tests set it small)
 };
 
 ConversionPlan MakePlan(const Settings& settings, SubstitutionTable table);
@@ -39,28 +51,40 @@ ConversionPlan MakePlan(const Settings& settings, SubstitutionTable table);
 // '?' (U+4E2D, ...)", "2 bytes that are not UTF-8 were kept as they are"; empty when nothing.
 std::string ReadingLossesText(const Utf8ReadingLosses& losses);
 
+// Converting threads when --jobs is not given: one per processor.
+unsigned DefaultJobs();
+
 // Why a conversion stopped.
 enum class StreamError { None, Read, Write };
 
-// Reads `in` to its end, after `head` (its start, read ahead elsewhere), and writes the converted bytes
-// to `out`. The output of one input slice stays
-// near a megabyte however long the table's entries are, and buffers are reused between slices. On
-// failure errno holds the system's reason.
+// Reads `in` to its end and writes the converted bytes to `out`, in order. The input is read in
+// slices and their results written in blocks of about half a megabyte, however long the table's
+// entries are; buffers are reused, so memory stays within a few megabytes per thread. On failure
+// errno holds the system's reason.
 class StreamConverter {
  public:
   explicit StreamConverter(const ConversionPlan& plan);
-  StreamError Run(std::FILE* in, std::FILE* out, std::string_view head = {});
+  ~StreamConverter();
+  // `head` is the input's start, read ahead elsewhere: converted first, then the rest from `in`.
+  // `unreadFile`: `in` was just opened and nothing read from it yet (and `head` is empty), so a
+  // regular file may be read in pieces by offset.
+  StreamError Run(std::FILE* in, std::FILE* out, std::string_view head = {}, bool unreadFile = false);
   // What reading the input as UTF-8 could not carry into Windows-1251 (nothing without readUtf8).
   const Utf8ReadingLosses& ReadingLosses() const;
 
  private:
-  // Passes `piece` through every stage; the last stage's output goes to `result`.
-  void Convert(std::string_view piece, bool finishing, std::string& result);
+  struct Chain;
+  struct Job;
+  class Pipeline;
+
+  // A new copy of the stages; `growth` is how many times its input their output may be at most.
+  std::unique_ptr<Chain> MakeChain(std::size_t& growth) const;
 
   const ConversionPlan& plan_;
-  std::size_t sliceSize_;
-  std::vector<std::unique_ptr<StreamStage>> stages_;
-  std::vector<std::string> buffers_;  // buffers_[i] holds what stage i produced from the last piece
+  std::size_t sliceBytes_;  // input bytes read at once
+  std::size_t pieceBytes_;  // input bytes converted at once, so one piece's output stays bounded
+  bool sideBySide_;         // whether slices may be converted on several threads
+  std::unique_ptr<Chain> chain_;  // the stages of the first thread (the only one when in order)
   const Utf8ReadingLosses* readingLosses_ = nullptr;  // kept by the UTF-8 reading stage
 };
 

@@ -28,6 +28,9 @@ struct OptionRow {
   ApplyOption apply;
 };
 
+// More converting threads than this would only add memory.
+constexpr std::int32_t kMostJobs = 256;
+
 // A whole argument read as a count: decimal digits with an optional '+', no more than 2^31 - 1.
 std::optional<std::int32_t> ParseCount(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
@@ -121,6 +124,14 @@ std::string ApplyOutputDirectory(Settings& settings, std::span<const Argument> v
   return {};
 }
 
+std::string ApplyJobs(Settings& settings, std::span<const Argument> values) {
+  const auto jobs = ParseCount(values[0].text);
+  if (!jobs || *jobs < 1 || *jobs > kMostJobs)
+    return Message("--jobs needs a whole number from 1 to 256, not '", values[0].text, "'");
+  settings.jobs = *jobs;
+  return {};
+}
+
 std::string ApplyHelp(Settings& settings, std::span<const Argument>) {
   settings.help = true;
   return {};
@@ -181,6 +192,10 @@ constexpr std::array kOptions = {
     OptionRow{"--out-dir", "", Arity::One, "DIR",
               "Write one result per input file into DIR, under the input's own file name.",
               ApplyOutputDirectory},
+    OptionRow{"--jobs", "-j", Arity::One, "N",
+              "Convert on up to N threads side by side (default: one per processor; a small input\n"
+              "uses fewer). The output is the same for any N. With --split, work keeps to one.",
+              ApplyJobs},
     OptionRow{"--guess", "", Arity::Optional, "[FILE]",
               "Instead of converting, say whether FILE (or the one input, or standard input) reads\n"
               "right as it is or which shipped table repairs it, and how sure that is. Every\n"

@@ -41,6 +41,7 @@ struct Settings {
   bool utf8 = false;                 // the result is written as UTF-8: `to`, else `from`
   std::optional<std::filesystem::path> outputFile;
   std::optional<std::filesystem::path> outputDirectory;
+  std::optional<std::int32_t> jobs;  // --jobs; nothing: one per processor
   std::vector<std::filesystem::path> inputs;  // empty: standard input
   bool help = false;
   bool guess = false;                                     // --guess

@@ -141,7 +141,10 @@ std::optional<Failure> ConvertInput(const ConversionPlan& plan, const path& inpu
     return Failure{kExitInputOutput, Message("cannot open ", inputName, ": ", std::strerror(errno))};
   }
   StreamConverter converter(plan);
-  const StreamError error = converter.Run(in, out, ahead != nullptr ? ahead->head : std::string());
+  // A file opened here, with nothing read from it yet, may be read in pieces by offset.
+  const bool unreadFile = ahead == nullptr && !IsStandardInput(input);
+  const StreamError error =
+      converter.Run(in, out, ahead != nullptr ? ahead->head : std::string_view(), unreadFile);
   const std::string reason = std::strerror(errno);
   if (const std::string lost = ReadingLossesText(converter.ReadingLosses()); !lost.empty()) {
     WriteErrorLine(Message("tarvisk-cli: ", inputName, ": ", lost));

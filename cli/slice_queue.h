@@ -1,6 +1,6 @@
-// A bounded first-in-first-out queue of byte buffers between the converter's reading, converting and
-// writing threads. Closing it wakes everyone: producers see their push refused, consumers drain what
-// is left and then get nothing.
+// A bounded first-in-first-out queue between the converter's reading, converting and writing
+// threads. Closing it wakes everyone: producers see their push refused, consumers drain what is left
+// and then get nothing.
 #pragma once
 
 #include <condition_variable>
@@ -12,12 +12,13 @@
 
 namespace tarvisk::cli {
 
-class SliceQueue {
+template <typename Item>
+class BoundedQueue {
  public:
-  explicit SliceQueue(std::size_t capacity) : capacity_(capacity) {}
+  explicit BoundedQueue(std::size_t capacity) : capacity_(capacity) {}
 
   // Waits for room; false (and `slice` untouched) once the queue is closed.
-  bool Push(std::string& slice) {
+  bool Push(Item& slice) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return closed_ || slices_.size() < capacity_; });
     if (closed_) return false;
@@ -27,11 +28,11 @@ class SliceQueue {
   }
 
   // Waits for a slice; nothing once the queue is closed and empty.
-  std::optional<std::string> Pop() {
+  std::optional<Item> Pop() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return closed_ || !slices_.empty(); });
     if (slices_.empty()) return std::nullopt;
-    std::string slice = std::move(slices_.front());
+    Item slice = std::move(slices_.front());
     slices_.pop_front();
     changed_.notify_all();
     return slice;
@@ -46,10 +47,12 @@ class SliceQueue {
  private:
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<std::string> slices_;
+  std::deque<Item> slices_;
   std::size_t capacity_;
   bool closed_ = false;
 };
+
+using SliceQueue = BoundedQueue<std::string>;
 
 // Spent buffers handed back for reuse, so that the steady state allocates nothing.
 class BufferPool {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+
+#include "strings/utf8_russian_blocks.h"
 
 namespace tarvisk {
 namespace {
@@ -107,6 +110,25 @@ bool IsSequencePrefix(std::string_view bytes) {
   return bytes.size() < SequenceLength(static_cast<unsigned char>(bytes[0]));
 }
 
+// What the block reader may write past its output.
+constexpr std::size_t kBlockRoom = 16;
+
+// The Windows-1251 byte of every code point below 0x800 (what two-byte sequences hold), 0 where the
+// code page has none: no character at or above 0x80 becomes byte 0.
+using TwoByteMap = std::array<unsigned char, 0x800>;
+
+const TwoByteMap& TwoByteSequences() {
+  static const TwoByteMap map = [] {
+    TwoByteMap m{};
+    for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+      const char32_t cp = kHighHalf[byte - 0x80];
+      if (cp < 0x800) m[cp] = static_cast<unsigned char>(byte);
+    }
+    return m;
+  }();
+  return map;
+}
+
 }  // namespace
 
 char32_t Cp1251ToCodePoint(unsigned char byte) noexcept {
@@ -174,35 +196,66 @@ void Utf8ToCp1251Reader::CountUnmappable(char32_t codePoint) {
 }
 
 // Decodes whole sequences; returns how many bytes were used, stopping before a sequence cut short by
-// the end unless `atEnd`.
+// the end unless `atEnd`. No sequence writes more than one byte, so the output is sized once. ASCII
+// goes eight bytes at a time and two-byte sequences (all of Cyrillic) through one table; the rest
+// takes the general way.
 std::size_t Utf8ToCp1251Reader::DecodeSome(std::string_view utf8, std::string& out, bool atEnd) {
-  out.reserve(out.size() + utf8.size());
+  const std::size_t start = out.size();
+  out.resize(start + utf8.size() + kBlockRoom);
+  char* dst = out.data() + start;
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+  const std::size_t size = utf8.size();
+  const TwoByteMap& twoByte = TwoByteSequences();
   std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
+  std::size_t blocksFrom = 0;  // where the block reader may be tried again
+  while (i < size) {
+    if (i >= blocksFrom) {
+      i += ReadRussianUtf8Blocks(bytes + i, size - i, dst);
+      blocksFrom = i + kBlockRoom;  // it stopped at something else: go on here for a while
+      if (i == size) break;
+    }
+    const unsigned char lead = bytes[i];
     if (lead < 0x80) {
-      out += static_cast<char>(lead);
+      *dst++ = static_cast<char>(lead);
       ++i;
+      // More ASCII is likely after ASCII: eight bytes at a time while it lasts.
+      for (std::uint64_t word; size - i >= 8; i += 8, dst += 8) {
+        std::memcpy(&word, bytes + i, 8);
+        if ((word & 0x8080808080808080u) != 0) break;
+        std::memcpy(dst, &word, 8);
+      }
       continue;
     }
+    // Words of Cyrillic are runs of two-byte sequences: one tight loop while they last. One the
+    // code page lacks, or a broken one, is left to the general way below.
+    const std::size_t runStart = i;
+    while (size - i >= 2 && static_cast<unsigned char>(bytes[i] - 0xC2) <= 0xDF - 0xC2 &&
+           (bytes[i + 1] & 0xC0) == 0x80) {
+      const unsigned char byte = twoByte[((bytes[i] & 0x1Fu) << 6) | (bytes[i + 1] & 0x3Fu)];
+      if (byte == 0) break;
+      *dst++ = static_cast<char>(byte);
+      i += 2;
+    }
+    if (i != runStart) continue;
     const std::size_t length = SequenceLength(lead);
-    if (!atEnd && length > utf8.size() - i && IsSequencePrefix(utf8.substr(i))) break;
+    if (!atEnd && length > size - i && IsSequencePrefix(utf8.substr(i))) break;
     std::size_t next = i;
     const std::optional<char32_t> cp = NextCodePoint(utf8, next);
     if (!cp) {
-      out += static_cast<char>(lead);
+      *dst++ = static_cast<char>(lead);
       ++losses_.invalid;
       ++i;
       continue;
     }
     i = next;
     if (const std::optional<unsigned char> byte = CodePointToCp1251(*cp)) {
-      out += static_cast<char>(*byte);
+      *dst++ = static_cast<char>(*byte);
     } else {
-      out += '?';
+      *dst++ = '?';
       CountUnmappable(*cp);
     }
   }
+  out.resize(static_cast<std::size_t>(dst - out.data()));
   return i;
 }
 

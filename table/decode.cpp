@@ -34,137 +34,194 @@ char* CopyWrapped(std::string_view piece, std::size_t width, std::size_t& column
 
 std::size_t WidthOf(int width) { return width > 0 ? static_cast<std::size_t>(width) : 0; }
 
-// `count` bytes looked up in `map`, eight at a time. The map is the caller's local copy, so the
-// compiler knows the stores cannot change it and keeps the loads in flight.
-void LookUpRun(const unsigned char* src, std::size_t count, const unsigned char* map, char* dst) {
-  std::size_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    unsigned char block[8];
-    for (std::size_t k = 0; k < 8; ++k) block[k] = map[src[i + k]];
-    std::memcpy(dst + i, block, 8);
+std::array<unsigned char, kTableSize> OneByteMap(const SubstitutionTable& table) {
+  std::array<unsigned char, kTableSize> map{};
+  for (std::size_t code = 0; code < kTableSize; ++code) {
+    const std::string& entry = table.entries[code];
+    map[code] = entry.size() == 1 ? static_cast<unsigned char>(entry[0]) : 0;
   }
-  for (; i < count; ++i) dst[i] = static_cast<char>(map[src[i]]);
+  return map;
 }
+
+// Entry 0 may be empty or longer (byte 0 is rare: the window's texts never hold one); a lookup of
+// the other bytes then stops before each byte 0, which is decoded on its own.
+int StopByte(const SubstitutionTable& table) { return table.entries[0].size() == 1 ? -1 : 0; }
 
 }  // namespace
 
-StreamDecoder::StreamDecoder(const SubstitutionTable& table, int width) : width_(width) {
+StreamDecoder::StreamDecoder(const SubstitutionTable& table, int width, ByteLookup::Form lookupForm)
+    : lookup_(OneByteMap(table), StopByte(table), lookupForm), width_(WidthOf(width)) {
   std::size_t total = 0;
   for (const std::string& entry : table.entries) total += entry.size();
   flat_.reserve(total);
-  // Entry 0 does not count: a byte 0 is rare (the window's texts never hold one), so a chunk without
-  // it still takes the byte lookup, whatever the marker in entry 0.
-  allOneByte_ = true;
-  for (std::size_t code = 0; code < kTableSize; ++code) {
-    offsets_[code] = flat_.size();
-    flat_ += table.entries[code];
-    allOneByte_ = allOneByte_ && (code == 0 || table.entries[code].size() == 1);
-  }
-  offsets_[kTableSize] = flat_.size();
-  allShort_ = true;
+  oneByte_ = true;
   for (std::size_t code = 0; code < kTableSize; ++code) {
     const std::string& entry = table.entries[code];
-    allShort_ = allShort_ && entry.size() <= kSlotSize;
-    if (entry.size() <= kSlotSize) std::copy(entry.begin(), entry.end(), slots_[code].begin());
+    offsets_[code] = flat_.size();
+    flat_ += entry;
+    lengths_[code] = static_cast<std::uint32_t>(entry.size());
+    oneByte_ = oneByte_ && (code == 0 || entry.size() == 1);
+    if (entry.size() <= kSlotSize) longestShort_ = std::max(longestShort_, entry.size());
+    if (entry.size() > kSlotSize) longCodes_.push_back(static_cast<unsigned char>(code));
+  }
+  offsets_[kTableSize] = flat_.size();
+  // The smallest slot that holds every short entry: fewer bytes stored per input byte.
+  slotSize_ = longestShort_ <= 4 ? 4 : longestShort_ <= 8 ? 8 : kSlotSize;
+  for (std::size_t code = 0; code < kTableSize; ++code) {
+    const std::string& entry = table.entries[code];
+    if (entry.size() <= slotSize_) std::copy(entry.begin(), entry.end(), slots_.begin() + code * slotSize_);
   }
 }
 
+std::uint64_t StreamDecoder::DecodedSize(std::string_view chunk) const {
+  if (oneByte_) {
+    if (lengths_[0] == 1) return chunk.size();
+    std::uint64_t zeros = 0;  // rare: found a run at a time
+    for (const char* at = chunk.data(), *end = at + chunk.size();; ++at, ++zeros) {
+      at = static_cast<const char*>(std::memchr(at, 0, static_cast<std::size_t>(end - at)));
+      if (at == nullptr) break;
+    }
+    return chunk.size() - zeros + zeros * lengths_[0];
+  }
+  // Four sums side by side, so that each addition need not wait for the one before; the input read
+  // eight bytes at a time (which also keeps the compiler from a slow vector gather).
+  const auto* bytes = reinterpret_cast<const unsigned char*>(chunk.data());
+  const std::uint32_t* const lengths = lengths_.data();
+  std::uint64_t sums[4] = {};
+  std::size_t i = 0;
+  for (; i + 8 <= chunk.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    for (int k = 0; k < 8; ++k) {
+      sums[k & 3] += lengths[word & 0xFF];
+      word >>= 8;
+    }
+  }
+  for (; i < chunk.size(); ++i) sums[0] += lengths[bytes[i]];
+  return sums[0] + sums[1] + sums[2] + sums[3];
+}
+
 void StreamDecoder::Feed(std::string_view chunk, std::string& out) {
+  if (width_ == 0) {
+    DecodeUnwrapped(chunk, out);
+    return;
+  }
+  // Decoded a block at a time beside the output, then copied in lines: each line one copy.
+  for (std::size_t at = 0; at < chunk.size(); at += kCachedBlockBytes) {
+    unwrapped_.clear();
+    DecodeUnwrapped(chunk.substr(at, kCachedBlockBytes), unwrapped_);
+    const std::size_t start = out.size();
+    out.resize(start + WrappedSize(unwrapped_.size(), width_, column_));
+    CopyWrapped(unwrapped_, width_, column_, out.data() + start);
+  }
+}
+
+void StreamDecoder::DecodeUnwrapped(std::string_view chunk, std::string& out) {
   if (chunk.empty()) return;  // an empty view may have no data pointer at all
-  const std::size_t width = WidthOf(width_);
-  // Locals throughout: writes through a char pointer could alias any member, which would make the
-  // compiler reload members on every byte.
-  const char* const flat = flat_.data();
-  const std::size_t* const offsets = offsets_.data();
-  const bool byteLookup =
-      allOneByte_ && std::memchr(chunk.data(), 0, chunk.size()) == nullptr;
-  std::size_t decodedLength = chunk.size();
-  // Short entries' lengths in a local table of bytes: one small load per input byte.
-  unsigned char shortLength[kTableSize] = {};
-  if (!byteLookup && allShort_) {
-    for (std::size_t code = 0; code < kTableSize; ++code) {
-      shortLength[code] = static_cast<unsigned char>(offsets[code + 1] - offsets[code]);
-    }
-    // Four sums side by side, so that each addition need not wait for the one before.
-    const auto* bytes = reinterpret_cast<const unsigned char*>(chunk.data());
-    std::size_t sums[4] = {};
-    std::size_t i = 0;
-    for (; i + 4 <= chunk.size(); i += 4) {
-      for (std::size_t k = 0; k < 4; ++k) sums[k] += shortLength[bytes[i + k]];
-    }
-    for (; i < chunk.size(); ++i) sums[0] += shortLength[bytes[i]];
-    decodedLength = sums[0] + sums[1] + sums[2] + sums[3];
-  } else if (!byteLookup) {
-    decodedLength = 0;
-    for (char c : chunk) {
-      const auto b = static_cast<unsigned char>(c);
-      decodedLength += offsets[b + 1] - offsets[b];
-    }
-  }
-  std::size_t column = column_;
-  const std::size_t start = out.size();
-  const std::size_t added = WrappedSize(decodedLength, width, column);
-  out.reserve(start + added + 2);  // room for Finish's line end, so a one-shot call sizes once
-  out.resize(start + added);
-  char* dst = out.data() + start;
   const auto* src = reinterpret_cast<const unsigned char*>(chunk.data());
-  const unsigned char* const srcEnd = src + chunk.size();
-  if (byteLookup) {
-    // Entry b (b > 0) is the single byte lookup[b - 1]: a plain lookup, in runs up to the next line
-    // end.
-    unsigned char map[kTableSize] = {};
-    std::memcpy(map + 1, flat + offsets[1], kTableSize - 1);
-    while (src != srcEnd) {
-      const auto left = static_cast<std::size_t>(srcEnd - src);
-      const std::size_t count = width == 0 ? left : std::min(width - column, left);
-      LookUpRun(src, count, map, dst);
-      dst += count;
-      src += count;
-      if (width == 0) break;
-      column += count;
-      if (column == width) {
-        std::memcpy(dst, kLineEnd, 2);
-        dst += 2;
-        column = 0;
-      }
+  if (oneByte_) {
+    // Sized for every byte when none decodes longer than itself, cut to what was written; a block
+    // at a time, so that the filling of the new room and the lookup over it meet in the cache.
+    // Room for Finish's line end, so that a one-shot call sizes once.
+    out.reserve(out.size() + (lengths_[0] <= 1 ? chunk.size() : DecodedSize(chunk)) + 2);
+    for (std::size_t at = 0; at < chunk.size(); at += kCachedBlockBytes) {
+      const std::string_view block = chunk.substr(at, kCachedBlockBytes);
+      const std::size_t start = out.size();
+      out.resize(start + (lengths_[0] <= 1 ? block.size() : DecodedSize(block)));
+      const char* const end = LookUpAll(src + at, block.size(), out.data() + start);
+      out.resize(static_cast<std::size_t>(end - out.data()));
     }
-  } else if (allShort_ && width == 0) {
-    // With one slot of spare room at the end, every slot is copied whole, with no check per byte.
-    out.resize(start + added + kSlotSize);
-    dst = out.data() + start;
-    const auto* const slots = slots_.data();
-    for (; src != srcEnd; ++src) {
-      std::memcpy(dst, slots[*src].data(), kSlotSize);
-      dst += shortLength[*src];
-    }
-    out.resize(start + added);
-  } else if (allShort_) {
-    // Every entry is copied as one whole slot while the output has room for it, then advanced by its
-    // real length: no loop or call per entry.
-    char* const dstEnd = out.data() + out.size();
-    const auto* const slots = slots_.data();
-    for (; src != srcEnd; ++src) {
-      const std::size_t length = offsets[*src + 1] - offsets[*src];
-      if (width != 0 && column + length >= width) {
-        dst = CopyWrapped(std::string_view(slots[*src].data(), length), width, column, dst);
-        continue;
-      }
-      if (static_cast<std::size_t>(dstEnd - dst) >= kSlotSize) {
-        std::memcpy(dst, slots[*src].data(), kSlotSize);
-      } else if (length != 0) {
-        std::memcpy(dst, slots[*src].data(), length);
-      }
-      dst += length;
-      column += width == 0 ? 0 : length;
-    }
-  } else {
-    for (; src != srcEnd; ++src) {
-      const std::string_view entry(flat + offsets[*src], offsets[*src + 1] - offsets[*src]);
-      dst = width == 0 ? std::copy(entry.begin(), entry.end(), dst)
-                       : CopyWrapped(entry, width, column, dst);
+    return;
+  }
+  // Blocks sized for their longest short entry, so the output grows in steps near its real size;
+  // a long entry makes room for itself.
+  for (std::size_t at = 0; at < chunk.size(); at += kBlockBytes) {
+    const std::size_t count = std::min(kBlockBytes, chunk.size() - at);
+    const std::size_t used = out.size();
+    out.resize(used + count * longestShort_ + kSlotSize);
+    const std::size_t end = slotSize_ == 4   ? FeedBlock<4>(src + at, count, out, used)
+                            : slotSize_ == 8 ? FeedBlock<8>(src + at, count, out, used)
+                                             : FeedBlock<16>(src + at, count, out, used);
+    out.resize(end);
+  }
+}
+
+char* StreamDecoder::LookUpAll(const unsigned char* src, std::size_t count, char* dst) const {
+  const std::string_view zero(flat_.data(), lengths_[0]);  // entry 0 comes first in flat_
+  while (count != 0) {
+    const std::size_t done = lookup_.Run(src, count, dst);
+    src += done;
+    dst += done;
+    count -= done;
+    if (count != 0) {  // stopped before a byte 0
+      dst = std::copy(zero.begin(), zero.end(), dst);
+      ++src;
+      --count;
     }
   }
-  column_ = column;
+  return dst;
+}
+
+// With no long entry, or only a few codes that have one, the loop per byte need not ask whether
+// an entry is long: the bytes with long entries are found first (a fast search each) and the runs
+// between them go without the question.
+template <std::size_t Slot>
+std::size_t StreamDecoder::FeedBlock(const unsigned char* src, std::size_t count, std::string& out,
+                                     std::size_t at) const {
+  if (longCodes_.empty()) return FeedSlots<Slot, false>(src, count, out, at);
+  if (longCodes_.size() > kFewLongCodes) return FeedSlots<Slot, true>(src, count, out, at);
+  std::size_t i = 0;
+  for (;;) {
+    std::size_t next = count;  // the next byte with a long entry
+    for (const unsigned char code : longCodes_) {
+      const void* found = std::memchr(src + i, code, next - i);
+      if (found != nullptr) next = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - src);
+    }
+    at = FeedSlots<Slot, false>(src + i, next - i, out, at);
+    if (next == count) return at;
+    at = static_cast<std::size_t>(CopyLong(src[next], count - next, out, out.data() + at) - out.data());
+    i = next + 1;
+  }
+}
+
+// Every short entry is copied as one whole slot of `Slot` bytes and the output advanced by its
+// real length: no loop or call per entry. The input is read eight bytes at a time into a register,
+// so that the stores (which may alias anything) do not make the compiler read it again.
+template <std::size_t Slot, bool AnyLong>
+std::size_t StreamDecoder::FeedSlots(const unsigned char* src, std::size_t count, std::string& out,
+                                     std::size_t at) const {
+  const char* const slots = slots_.data();
+  const std::uint32_t* const lengths = lengths_.data();
+  char* dst = out.data() + at;
+  const auto copyEntry = [&](unsigned code, std::size_t left) {
+    const std::uint32_t length = lengths[code];
+    if (!AnyLong || length <= Slot) {
+      std::memcpy(dst, slots + code * Slot, Slot);
+      dst += length;
+    } else {
+      dst = CopyLong(code, left, out, dst);
+    }
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, src + i, 8);
+    for (std::size_t k = 0; k < 8; ++k, word >>= 8) copyEntry(static_cast<unsigned>(word & 0xFF), count - i - k);
+  }
+  for (; i < count; ++i) copyEntry(src[i], count - i);
+  return static_cast<std::size_t>(dst - out.data());
+}
+
+// An entry longer than a slot. The output was sized for `left` entries (this one included) of the
+// longest short length: the long one first makes room for itself and the rest.
+char* StreamDecoder::CopyLong(unsigned code, std::size_t left, std::string& out, char* dst) const {
+  const std::size_t length = lengths_[code];
+  const auto at = static_cast<std::size_t>(dst - out.data());
+  const std::size_t need = length + (left - 1) * longestShort_ + kSlotSize;
+  if (out.size() - at < need) out.resize(at + need);
+  dst = out.data() + at;
+  std::memcpy(dst, flat_.data() + offsets_[code], length);
+  return dst + length;
 }
 
 void StreamDecoder::Finish(std::string& out) {

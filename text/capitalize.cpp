@@ -1,8 +1,11 @@
 #include "text/capitalize.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "strings/byte_string.h"
+#include "table/byte_lookup.h"
 
 namespace tarvisk {
 namespace {
@@ -25,24 +28,65 @@ const CaseMaps& Maps() {
   return maps;
 }
 
+const ByteLookup& Lowering() {
+  static const ByteLookup lowering(Maps().lower, -1);
+  return lowering;
+}
+
+// The first '.' or '!' in [p, end), or end. Eight bytes at a time: a byte equal to the one sought
+// leaves a zero byte after the exclusive or, which the usual carry trick finds.
+const char* FindSentenceEnd(const char* p, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  const auto hasZeroByte = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    if (hasZeroByte(word ^ (kOnes * '.')) || hasZeroByte(word ^ (kOnes * '!'))) break;
+  }
+  while (p != end && *p != '.' && *p != '!') ++p;
+  return p;
+}
+
 }  // namespace
 
+// The whole chunk is lower-cased by the table lookup first; then only the letters after each '.'
+// or '!' are visited.
 void PeriodCapitalizer::Feed(std::string_view chunk, std::string& out) {
   const std::size_t start = out.size();
   out.resize(start + chunk.size());
-  char* dst = out.data() + start;
+  char* p = out.data() + start;
+  char* const end = p + chunk.size();
+  Lowering().Run(reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size(), p);
   const CaseMaps& maps = Maps();
   bool capitalizeNext = capitalizeNext_;
-  for (char raw : chunk) {
-    unsigned char c = maps.lower[static_cast<unsigned char>(raw)];
-    if (capitalizeNext && c != ' ') {
-      c = maps.upper[c];
+  while (p != end) {
+    if (capitalizeNext) {
+      while (p != end && *p == ' ') ++p;
+      if (p == end) break;
+      *p = static_cast<char>(maps.upper[static_cast<unsigned char>(*p)]);
       capitalizeNext = false;
     }
-    if (c == '.' || c == '!') capitalizeNext = true;
-    *dst++ = static_cast<char>(c);
+    p = const_cast<char*>(FindSentenceEnd(p, end));
+    if (p == end) break;
+    capitalizeNext = true;
+    ++p;
   }
   capitalizeNext_ = capitalizeNext;
+}
+
+bool PeriodCapitalizer::StateAfter(std::string_view chunk, bool before) {
+  // The last byte that is not a space decides: a sentence end capitalises the next letter.
+  for (std::size_t i = chunk.size(); i-- > 0;) {
+    const unsigned char c = Maps().lower[static_cast<unsigned char>(chunk[i])];
+    if (c != ' ') return c == '.' || c == '!';
+  }
+  return before;
+}
+
+bool SpaceCapitalizer::StateAfter(std::string_view chunk, bool before) {
+  if (chunk.empty()) return before;
+  return Maps().lower[static_cast<unsigned char>(chunk.back())] == ' ';
 }
 
 void SpaceCapitalizer::Feed(std::string_view chunk, std::string& out) {

@@ -14,10 +14,14 @@ std::string CapitalizeAfterPeriod(std::string_view text);
 std::string CapitalizeAfterSpace(std::string_view text);
 
 // Streaming forms for inputs of any size: feed chunks in order; any chunking gives the one-shot
-// result. Neither holds anything back, so there is nothing to finish.
+// result. Neither holds anything back, so there is nothing to finish. Their one state, whether the
+// next letter is capitalised, follows from the text before it alone (StateAfter: the state after
+// `chunk` when it was `before` at its start), so pieces of one text can be done side by side.
 class PeriodCapitalizer {
  public:
   void Feed(std::string_view chunk, std::string& out);
+  static bool StateAfter(std::string_view chunk, bool before);
+  void SetState(bool capitalizeNext) { capitalizeNext_ = capitalizeNext; }
 
  private:
   bool capitalizeNext_ = true;
@@ -26,6 +30,8 @@ class PeriodCapitalizer {
 class SpaceCapitalizer {
  public:
   void Feed(std::string_view chunk, std::string& out);
+  static bool StateAfter(std::string_view chunk, bool before);
+  void SetState(bool capitalizeNext) { capitalizeNext_ = capitalizeNext; }
 
  private:
   bool capitalizeNext_ = true;

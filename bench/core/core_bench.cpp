@@ -61,33 +61,9 @@ SubstitutionTable Utf8Table() {
 
 constexpr std::size_t kChunk = 1 << 20;
 
-void DecodeInChunks(benchmark::State& state, const SubstitutionTable& table, int width) {
-  const std::string& text = Text();
-  std::string out;
-  for (auto _ : state) {
-    StreamDecoder decoder(table, width);
-    for (std::size_t at = 0; at < text.size(); at += kChunk) {
-      out.clear();
-      decoder.Feed(std::string_view(text).substr(at, kChunk), out);
-      benchmark::DoNotOptimize(out.data());
-    }
-    decoder.Finish(out);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-
-void BM_DecodeOneByteEntries(benchmark::State& state) { DecodeInChunks(state, OneByteTable(), 0); }
-void BM_DecodeTwoByteEntries(benchmark::State& state) { DecodeInChunks(state, Utf8Table(), 0); }
-void BM_DecodeOneByteEntriesWrap80(benchmark::State& state) { DecodeInChunks(state, OneByteTable(), 80); }
-void BM_DecodeTwoByteEntriesWrap80(benchmark::State& state) { DecodeInChunks(state, Utf8Table(), 80); }
-BENCHMARK(BM_DecodeOneByteEntries);
-BENCHMARK(BM_DecodeTwoByteEntries);
-BENCHMARK(BM_DecodeOneByteEntriesWrap80);
-BENCHMARK(BM_DecodeTwoByteEntriesWrap80);
-
-template <typename Stage>
-void FeedInChunks(benchmark::State& state, Stage make) {
-  const std::string& text = Text();
+// `text` through a stage made by `make` (anything with Feed, and maybe Finish) in 1 MB chunks.
+template <typename MakeStage>
+void StreamInChunks(benchmark::State& state, const std::string& text, MakeStage make) {
   std::string out;
   for (auto _ : state) {
     auto stage = make();
@@ -96,8 +72,43 @@ void FeedInChunks(benchmark::State& state, Stage make) {
       stage.Feed(std::string_view(text).substr(at, kChunk), out);
       benchmark::DoNotOptimize(out.data());
     }
+    if constexpr (requires { stage.Finish(out); }) stage.Finish(out);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void DecodeInChunks(benchmark::State& state, const SubstitutionTable& table, int width,
+                    ByteLookup::Form form = ByteLookup::Form::Best) {
+  StreamInChunks(state, Text(), [&] { return StreamDecoder(table, width, form); });
+}
+
+void BM_DecodeOneByteEntries(benchmark::State& state) { DecodeInChunks(state, OneByteTable(), 0); }
+void BM_DecodeTwoByteEntries(benchmark::State& state) { DecodeInChunks(state, Utf8Table(), 0); }
+void BM_DecodeOneByteEntriesWrap80(benchmark::State& state) { DecodeInChunks(state, OneByteTable(), 80); }
+void BM_DecodeTwoByteEntriesWrap80(benchmark::State& state) { DecodeInChunks(state, Utf8Table(), 80); }
+// The same one-byte table without the vector lookup.
+void BM_DecodeOneByteEntriesPlain(benchmark::State& state) {
+  DecodeInChunks(state, OneByteTable(), 0, ByteLookup::Form::Plain);
+}
+
+// A two-byte table with one entry of 40 bytes that the text never uses: no slower than without it.
+SubstitutionTable Utf8TableWithLongEntry() {
+  SubstitutionTable table = Utf8Table();
+  table.entries[1] = std::string(40, 'x');
+  return table;
+}
+void BM_DecodeTwoByteEntriesOneLong(benchmark::State& state) { DecodeInChunks(state, Utf8TableWithLongEntry(), 0); }
+
+BENCHMARK(BM_DecodeOneByteEntries);
+BENCHMARK(BM_DecodeOneByteEntriesPlain);
+BENCHMARK(BM_DecodeTwoByteEntriesOneLong);
+BENCHMARK(BM_DecodeTwoByteEntries);
+BENCHMARK(BM_DecodeOneByteEntriesWrap80);
+BENCHMARK(BM_DecodeTwoByteEntriesWrap80);
+
+template <typename Stage>
+void FeedInChunks(benchmark::State& state, Stage make) {
+  StreamInChunks(state, Text(), make);
 }
 
 void BM_SplitInto32(benchmark::State& state) { FeedInChunks(state, [] { return LineSplitter(32); }); }
@@ -117,6 +128,13 @@ void BM_Cp1251ToUtf8(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_Cp1251ToUtf8);
+
+// Reading UTF-8 into Windows-1251, as the converter's UTF-8 input does.
+void BM_ReadUtf8IntoCp1251(benchmark::State& state) {
+  static const std::string utf8 = Cp1251ToUtf8(Text());
+  StreamInChunks(state, utf8, [] { return Utf8ToCp1251Reader(); });
+}
+BENCHMARK(BM_ReadUtf8IntoCp1251);
 
 void BM_CharsetWriteAndRead(benchmark::State& state) {
   const SubstitutionTable table = Utf8Table();

@@ -187,6 +187,11 @@ TEST_F(CliTest, LargeInputsStreamToTheSameBytesAsTheWholeText) {
        Cp1251ToUtf8(DecodeAndWrap(input, table, 3))},
       {{"--capitalize", "after-period", "big.bin"}, CapitalizeAfterPeriod(input)},
       {{"--capitalize", "after-space", "big.bin"}, CapitalizeAfterSpace(input)},
+      // One thread, and several, whatever this machine has.
+      {{"--jobs", "1", "--table", "long.charset", "--width", "7", "big.bin"}, DecodeAndWrap(input, table, 7)},
+      {{"--jobs", "4", "--table", "long.charset", "--width", "7", "big.bin"}, DecodeAndWrap(input, table, 7)},
+      {{"-j", "3", "--utf8", "big.bin"}, Cp1251ToUtf8(Decode(input, PlainTable()))},
+      {{"--jobs=5", "--capitalize", "after-period", "big.bin"}, CapitalizeAfterPeriod(input)},
   };
   for (const Case& c : cases) {
     std::string trace;
@@ -401,6 +406,9 @@ TEST_F(CliTest, ErrorsNameTheProblemAndExitWithTheirCode) {
       {{"--split", "-3"}, 2, "'-3'"},
       {{"--split", "abc"}, 2, "'abc'"},
       {{"--capitalize", "sometimes"}, 2, "'sometimes'"},
+      {{"--jobs", "0"}, 2, "--jobs needs a whole number from 1 to 256, not '0'"},
+      {{"--jobs", "257"}, 2, "'257'"},
+      {{"-j", "many"}, 2, "'many'"},
       {{"--capitalize", "after-period", "--table", "plain"}, 2, "--capitalize cannot"},
       {{"--width", "0", "--capitalize", "after-space"}, 2, "--capitalize cannot"},
       {{"--utf8=yes"}, 2, "--utf8 takes no value"},

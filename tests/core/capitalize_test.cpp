@@ -75,5 +75,54 @@ TEST(Capitalize, StreamingGivesTheOneShotResult) {
   }
 }
 
+// The period rule byte by byte, as the window's users read it: lower-case everything, and
+// upper-case the first non-space character at the start and after each '.' or '!'.
+std::string PeriodRuleByteByByte(std::string_view text, bool capitalizeNext) {
+  std::string result;
+  for (char raw : text) {
+    unsigned char c = LowerByte(static_cast<unsigned char>(raw));
+    if (capitalizeNext && c != ' ') {
+      c = UpperByte(c);
+      capitalizeNext = false;
+    }
+    if (c == '.' || c == '!') capitalizeNext = true;
+    result += static_cast<char>(c);
+  }
+  return result;
+}
+
+std::string TextWithSentences(std::size_t size) {
+  std::string text;
+  for (std::size_t i = 0; text.size() < size; ++i) {
+    const unsigned pick = static_cast<unsigned>((i * 2654435761u) >> 7) % 40;
+    text += pick < 4 ? std::string(". ") : pick == 4 ? std::string("!") : pick < 10 ? std::string(" ")
+                                                                                      : std::string(1, static_cast<char>(i * 37));
+  }
+  return text;
+}
+
+// A capitaliser started midway in the state the text before leaves finishes the text as one that
+// saw it all, so pieces of one input may be done side by side.
+TEST(Capitalize, StartsMidwayFromTheStateBefore) {
+  const std::string text = TextWithSentences(20000);
+  const std::string period = CapitalizeAfterPeriod(text);
+  EXPECT_EQ(period, PeriodRuleByteByByte(text, true));
+  const std::string space = CapitalizeAfterSpace(text);
+  for (const std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{777}, std::size_t{19999}}) {
+    const std::string_view before = std::string_view(text).substr(0, cut);
+    const std::string_view after = std::string_view(text).substr(cut);
+    PeriodCapitalizer periodRest;
+    periodRest.SetState(PeriodCapitalizer::StateAfter(before, true));
+    std::string periodOut = CapitalizeAfterPeriod(before);
+    periodRest.Feed(after, periodOut);
+    EXPECT_EQ(periodOut, period) << cut;
+    SpaceCapitalizer spaceRest;
+    spaceRest.SetState(SpaceCapitalizer::StateAfter(before, true));
+    std::string spaceOut = CapitalizeAfterSpace(before);
+    spaceRest.Feed(after, spaceOut);
+    EXPECT_EQ(spaceOut, space) << cut;
+  }
+}
+
 }  // namespace
 }  // namespace tarvisk

@@ -123,6 +123,68 @@ TEST(Cp1251, Utf8ReadingIsTheSameWhereverTheChunksAreCut) {
   }
 }
 
+// The reading rule one sequence at a time: a whole valid sequence becomes its Windows-1251 byte
+// or '?', any other byte stays as it is and counts as invalid.
+std::string ReadUtf8Slowly(std::string_view utf8, Utf8ReadingLosses& losses) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    char32_t cp = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    bool valid = length != 0 && lead < 0xF8 && i + length <= utf8.size();
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    valid = valid && cp >= kSmallest[length] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+    if (!valid) {
+      out += static_cast<char>(lead);
+      ++losses.invalid;
+      ++i;
+      continue;
+    }
+    const std::optional<unsigned char> byte = CodePointToCp1251(cp);
+    out += byte ? static_cast<char>(*byte) : '?';
+    if (!byte) ++losses.unmappable;
+    i += length;
+  }
+  return out;
+}
+
+// Russian text with ASCII runs of every length, three- and four-byte characters with and without
+// a byte, and broken sequences of every kind, read whole and in chunks, against the rule above;
+// both scattered and between long stretches of plain Russian.
+TEST(Cp1251, Utf8ReadingFollowsTheRuleOnEveryKindOfInput) {
+  const std::string pieces[] = {"\xD0\x9F\xD1\x80\xD0\xB8", " ", "plain ascii text", "\xE2\x82\xAC", "\xE2\x89\xA0",
+                                "\xF0\x9F\x98\x80", "\x80", "\xC0\xAF", "\xC1", "\xD0", "\xE2\x82", "\xED\xA0\x80",
+                                "\xF4\x90\x80\x80", "\xFF", "\xD1\x91", "\xC2\x98", "\xC2\xA0"};
+  std::string mixed;
+  for (unsigned i = 0; mixed.size() < 60000; ++i) mixed += pieces[(i * 2654435761u >> 9) % std::size(pieces)];
+  // Long stretches of plain Russian and ASCII (what the sixteen-byte blocks take), with now and then
+  // a letter outside А-я, a broken byte or a cut character between them.
+  std::string russian;
+  const std::string interruptions[] = {"\xD0\x81", "\xD1\x91", "\xD0\x82", "\x80", "\xD0", "\xD1\xC0", "\xE2\x80\x94"};
+  for (unsigned i = 0; russian.size() < 60000; ++i) {
+    russian += i % 2 == 0 ? "Съешь же этих мягких французских булок, да выпей чаю. " : "Plain ASCII words: 0123456789. ";
+    if (i % 7 == 3) russian += interruptions[i % std::size(interruptions)];
+  }
+  for (const std::string& text : {mixed, russian}) {
+    Utf8ReadingLosses expectedLosses;
+    const std::string expected = ReadUtf8Slowly(text, expectedLosses);
+    for (const std::size_t chunk : {text.size(), std::size_t{1}, std::size_t{7}, std::size_t{33}, std::size_t{4096}}) {
+      Utf8ToCp1251Reader reader;
+      std::string out;
+      for (std::size_t at = 0; at < text.size(); at += chunk) reader.Feed(std::string_view(text).substr(at, chunk), out);
+      reader.Finish(out);
+      ASSERT_EQ(out, expected) << chunk;
+      EXPECT_EQ(reader.Losses().invalid, expectedLosses.invalid) << chunk;
+      EXPECT_EQ(reader.Losses().unmappable, expectedLosses.unmappable) << chunk;
+    }
+  }
+}
+
 TEST(Cp1251, RecognisesUtf8Text) {
   struct Case {
     const char* bytes;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "strings/byte_string.h"
 #include "table/presets.h"
+#include "tests/core/table_variety.h"
 
 namespace tarvisk {
 namespace {
@@ -149,6 +151,55 @@ TEST(StreamDecoder, KeepsItsOwnCopyOfTheTable) {
   decoder.Feed("aa", out);
   decoder.Finish(out);
   EXPECT_EQ(out, "aa");
+}
+
+// Every way through the decoder (byte lookup with and without the vector form, slots of each
+// size, long entries, byte 0 apart, wrapping) against the plain rule, fed whole and in pieces cut
+// anywhere, so that pieces of the decoder's own blocks and lines meet every kind of edge.
+TEST(StreamDecoder, EveryTableAndWidthMatchesThePlainRule) {
+  const std::string source = testing::TextOfEveryByte(70000, 7);
+  for (const testing::NamedTable& named : testing::TableVariety()) {
+    const std::string decoded = DecodeByAppending(source, named.table);
+    for (const int width : {0, 1, 7, 72}) {
+      const std::string expected = Wrap(decoded, width);
+      for (const ByteLookup::Form form : {ByteLookup::Form::Best, ByteLookup::Form::Plain}) {
+        for (const bool inPieces : {false, true}) {
+          std::mt19937 random(static_cast<unsigned>(width));
+          StreamDecoder decoder(named.table, width, form);
+          std::string out;
+          for (std::size_t at = 0; at < source.size();) {
+            const std::size_t piece = inPieces ? 1 + random() % (random() % 3 == 0 ? 3 : 40000) : source.size();
+            decoder.Feed(std::string_view(source).substr(at, piece), out);
+            at += piece;
+          }
+          decoder.Finish(out);
+          ASSERT_EQ(out, expected) << named.name << ", width " << width << (inPieces ? ", in pieces" : "")
+                                   << (form == ByteLookup::Form::Plain ? ", plain lookup" : "");
+        }
+      }
+    }
+  }
+}
+
+// A decoder started anywhere with the column the bytes before leave gives the rest of the result.
+TEST(StreamDecoder, StartsMidwayFromTheColumnBefore) {
+  const std::string source = testing::TextOfEveryByte(5000, 3);
+  for (const testing::NamedTable& named : testing::TableVariety()) {
+    for (const int width : {0, 5, 72}) {
+      const std::string whole = DecodeAndWrap(source, named.table, width);
+      for (const std::size_t cut : {std::size_t{1}, std::size_t{999}, std::size_t{4321}}) {
+        StreamDecoder first(named.table, width);
+        std::string out;
+        first.Feed(std::string_view(source).substr(0, cut), out);
+        StreamDecoder second(named.table, width);
+        const std::uint64_t before = first.DecodedSize(std::string_view(source).substr(0, cut));
+        second.SetColumn(width == 0 ? 0 : static_cast<std::size_t>(before % static_cast<std::uint64_t>(width)));
+        second.Feed(std::string_view(source).substr(cut), out);
+        second.Finish(out);
+        ASSERT_EQ(out, whole) << named.name << ", width " << width << ", cut at " << cut;
+      }
+    }
+  }
 }
 
 }  // namespace
