@@ -19,7 +19,8 @@
 namespace tarvisk::cli {
 namespace {
 
-// A slice is read at once; the output is handed on in blocks of about this size.
+// A slice is read at once; the output is handed on in blocks of at most this size: a block is
+// handed on once it is half full, and no piece of the input converted at once fills more than half.
 constexpr std::size_t kSliceBytes = 1 << 19;
 constexpr std::size_t kBlockBytes = 1 << 19;
 // Blocks of one slice waiting for the writer: a thread ahead of the writer waits once it has these.
@@ -222,7 +223,7 @@ StreamConverter::StreamConverter(const ConversionPlan& plan) : plan_(plan) {
   std::size_t growth = 1;
   chain_ = MakeChain(growth);
   sliceBytes_ = plan.sliceBytes != 0 ? plan.sliceBytes : kSliceBytes;
-  pieceBytes_ = std::clamp<std::size_t>(kBlockBytes / growth, 1, sliceBytes_);
+  pieceBytes_ = std::clamp<std::size_t>(kBlockBytes / 2 / growth, 1, sliceBytes_);
   sideBySide_ = plan.jobs > 1 && CanRunSideBySide(chain_->stages);
   // Reading UTF-8 keeps state, so it runs on the first thread's stages alone.
   if (plan.readUtf8) readingLosses_ = &static_cast<const Utf8ReadStage&>(*chain_->stages.front()).Losses();
@@ -396,15 +397,13 @@ class StreamConverter::Pipeline {
         job->end->Set(first.StateAfter(job->input, state));
         first.Resume(state);
       }
-      std::string block = outputBuffers_.Take();
-      block.clear();
+      std::string block = EmptyBlock();
       const std::string_view input = job->input;
       for (std::size_t at = 0; at < input.size() && !writeFailed_; at += converter_.pieceBytes_) {
         chain.Convert(input.substr(at, converter_.pieceBytes_), false, block);
-        if (block.size() >= kBlockBytes) {
+        if (block.size() >= kBlockBytes / 2) {
           job->blocks->Push(block);
-          block = outputBuffers_.Take();
-          block.clear();
+          block = EmptyBlock();
         }
       }
       if (job->finishing) chain.Convert({}, true, block);
@@ -416,6 +415,13 @@ class StreamConverter::Pipeline {
         inputBuffers_.Give(std::move(job->input));
       }
     }
+  }
+
+  std::string EmptyBlock() {
+    std::string block = outputBuffers_.Take();
+    block.clear();
+    block.reserve(kBlockBytes);  // room for the whole block, so it never grows past that
+    return block;
   }
 
   void Write() {
