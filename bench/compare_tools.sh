@@ -183,3 +183,13 @@ printf '| (reading alone) | cat %s (%.3f s) |\n' "$(rate "$input_mb" "$(median c
 rss_kb=$( { cat "$koi8" | /usr/bin/time -v "$cli" ${jobs_option[@]+"${jobs_option[@]}"} --table "$one_byte" --utf8 --width 80 >/dev/null; } 2>&1 |
   awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }')
 echo "through a pipe (one-byte table, --utf8 --width 80): maximum resident set $(( rss_kb / 1024 )) MB (limit 64 MB)"
+
+# --- memory when every entry is long: 300 times the input, written as it comes ----------------------
+long_all="$work/every-entry-300-bytes.charset"
+entry=$(printf '%300s' '' | tr ' ' x)
+for code in $(seq 0 255); do printf '%03d=%s\r\n' "$code" "$entry"; done >"$long_all"
+head -c 20000000 "$koi8" >"$work/head-20mb"
+rss_kb=$( { /usr/bin/time -v "$cli" ${jobs_option[@]+"${jobs_option[@]}"} --table "$long_all" "$work/head-20mb" >/dev/null; } 2>&1 |
+  awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }')
+rm -f "$work/head-20mb"
+echo "every entry 300 bytes (20 MB in, 6 GB out): maximum resident set $(( rss_kb / 1024 )) MB (limit 64 MB)"
