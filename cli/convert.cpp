@@ -19,8 +19,9 @@
 namespace tarvisk::cli {
 namespace {
 
-// A slice is read at once; the output is handed on in blocks of at most this size: a block is
-// handed on once it is half full, and no piece of the input converted at once fills more than half.
+// A slice is read at once; the output is handed on in blocks of about this size, once a block has
+// it. No piece of the input converted at once makes more than half of it, so that a block never
+// grows past one and a half times the size.
 constexpr std::size_t kSliceBytes = 1 << 19;
 constexpr std::size_t kBlockBytes = 1 << 19;
 // Blocks of one slice waiting for the writer: a thread ahead of the writer waits once it has these.
@@ -401,7 +402,7 @@ class StreamConverter::Pipeline {
       const std::string_view input = job->input;
       for (std::size_t at = 0; at < input.size() && !writeFailed_; at += converter_.pieceBytes_) {
         chain.Convert(input.substr(at, converter_.pieceBytes_), false, block);
-        if (block.size() >= kBlockBytes / 2) {
+        if (block.size() >= kBlockBytes) {
           job->blocks->Push(block);
           block = EmptyBlock();
         }
@@ -420,7 +421,7 @@ class StreamConverter::Pipeline {
   std::string EmptyBlock() {
     std::string block = outputBuffers_.Take();
     block.clear();
-    block.reserve(kBlockBytes);  // room for the whole block, so it never grows past that
+    block.reserve(kBlockBytes + kBlockBytes / 2);  // the most a block holds: it never grows again
     return block;
   }
 
