@@ -33,13 +33,8 @@ size_mb=${SIZE_MB:-1000}
 jobs_option=()
 [[ -n ${JOBS:-} ]] && jobs_option=(--jobs "$JOBS")
 
-if [[ $# -ge 1 ]]; then
-  cli=$(realpath "$1")
-else
-  cmake -S "$root" -B "$root/build/cli-release" -DCMAKE_BUILD_TYPE=Release -DTARVISK_TESTS=OFF >/dev/null
-  cmake --build "$root/build/cli-release" --target tarvisk-cli -j"$(nproc)" >/dev/null
-  cli="$root/build/cli-release/cli/tarvisk-cli"
-fi
+source "$root/bench/release_cli.sh"
+release_cli "$root" "$@"
 for tool in iconv tr fold cmp; do
   command -v "$tool" >/dev/null || { echo "compare_tools.sh needs $tool" >&2; exit 1; }
 done

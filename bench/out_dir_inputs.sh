@@ -8,13 +8,8 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 work="$root/build/bench-out-dir"
-if [[ $# -ge 1 ]]; then
-  cli=$(realpath "$1")
-else
-  cmake -S "$root" -B "$root/build/cli-release" -DCMAKE_BUILD_TYPE=Release -DTARVISK_TESTS=OFF >/dev/null
-  cmake --build "$root/build/cli-release" --target tarvisk-cli -j"$(nproc)" >/dev/null
-  cli="$root/build/cli-release/cli/tarvisk-cli"
-fi
+source "$root/bench/release_cli.sh"
+release_cli "$root" "$@"
 
 # Seconds for one --out-dir run on `count` inputs of one line each.
 time_run() {
