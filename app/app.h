@@ -105,6 +105,9 @@ struct App {
 // The one pair of helpers at the Windows-1251 boundary.
 std::wstring ToWide(std::string_view bytes);
 std::string ToBytes(std::wstring_view wide);
+// The source decoded and wrapped as DecodeAndWrap makes it, in UTF-16; made a piece at a time, so
+// the bytes of the whole output are never held beside it.
+std::wstring DecodeToWide(std::string_view source, const SubstitutionTable& table, int width);
 
 // The same, also counting the characters Windows-1251 has no code for (each became '?' or a look-alike).
 std::string ToBytesCountingLost(std::wstring_view wide, std::size_t& lost);

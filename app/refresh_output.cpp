@@ -4,7 +4,6 @@
 
 #include <commctrl.h>
 #include "app/text_view.h"
-#include "table/decode.h"
 
 namespace tarvisk::app {
 
@@ -40,7 +39,7 @@ void RefreshOutput(App& app) {
   } else {
     source = ToBytes(ShownText(app.sourcePane));
   }
-  std::wstring output = ToWide(DecodeAndWrap(source, app.table, width));
+  std::wstring output = DecodeToWide(source, app.table, width);
   // Setting the same text again would only move the pane to its top.
   if (output != ShownText(app.outputPane)) {
     const LRESULT firstLine = SendMessageW(app.outputPane, EM_GETFIRSTVISIBLELINE, 0, 0);

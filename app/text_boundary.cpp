@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/text_view.h"
+#include "table/decode.h"
 
 namespace tarvisk::app {
 
@@ -73,6 +74,34 @@ std::wstring ToWide(std::string_view bytes) {
 }
 
 std::string ToBytes(std::wstring_view wide) { return ToCodePage(kCodePage, wide); }
+
+std::wstring DecodeToWide(std::string_view source, const SubstitutionTable& table, int width) {
+  const std::array<wchar_t, 256>* units = ByteTable();
+  if (!units) return ToWide(DecodeAndWrap(source, table, width));
+  constexpr std::size_t kPiece = std::size_t{1} << 16;
+  std::string piece;
+  const auto inPieces = [&](auto&& take) {
+    StreamDecoder decoder(table, width);
+    for (std::size_t at = 0; at < source.size(); at += kPiece) {
+      piece.clear();
+      decoder.Feed(source.substr(at, kPiece), piece);
+      take(piece);
+    }
+    piece.clear();
+    decoder.Finish(piece);
+    take(piece);
+  };
+  // Decoding a piece that stays in the cache costs less than fresh memory for a copy of the whole,
+  // so the pieces are made twice: once for the size, then widened into the result, sized once.
+  std::size_t size = 0;
+  inPieces([&](const std::string& bytes) { size += bytes.size(); });
+  std::wstring wide(size, L'\0');
+  wchar_t* out = wide.data();
+  inPieces([&](const std::string& bytes) {
+    for (const char byte : bytes) *out++ = (*units)[static_cast<unsigned char>(byte)];
+  });
+  return wide;
+}
 
 std::string ToBytesCountingLost(std::wstring_view wide, std::size_t& lost) {
   std::string bytes = ToBytes(wide);

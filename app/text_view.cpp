@@ -18,6 +18,10 @@ using textview::TextModel;
 
 constexpr wchar_t kViewProperty[] = L"TarviskTextView";
 constexpr int kDefaultCaretWidth = 1;
+// A big text's lines past those in view are laid out a slice at a time between messages.
+constexpr UINT_PTR kLayoutTimer = 0x7A11;
+constexpr UINT kLayoutTimerMs = 10;
+constexpr std::size_t kLayoutSliceUnits = std::size_t{1} << 20;
 
 // The context menu of an edit control (Windows-1251 texts shown through the W API as UTF-16).
 // Отменить, Вырезать, Копировать, Вставить, Удалить, Выделить все
@@ -118,9 +122,15 @@ void UpdateFormat(View& view) {
 
 std::size_t LastTopLine(const View& view) { return view.model.layout().LineCount() - 1; }
 
+// `top` if the text has that line, else the last line; lays out only as far as `top`.
+std::size_t ClampTopLine(const View& view, std::size_t top) {
+  return view.model.layout().HasLine(top) ? top : LastTopLine(view);
+}
+
+// While the layout is unfinished the range is its estimate; the idle slices correct it.
 void UpdateScrollBars(const View& view) {
   SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
-  info.nMax = static_cast<int>(view.model.layout().LineCount()) - 1;
+  info.nMax = static_cast<int>(view.model.layout().EstimatedLineCount()) - 1;
   info.nPage = static_cast<UINT>(VisibleRows(view));
   info.nPos = static_cast<int>(view.topLine);
   SetScrollInfo(view.window, SB_VERT, &info, TRUE);
@@ -129,6 +139,16 @@ void UpdateScrollBars(const View& view) {
   SCROLLINFO sideways{sizeof sideways, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, std::max(0, width - 1),
                       static_cast<UINT>(std::max(1, width)), 0, 0};
   SetScrollInfo(view.window, SB_HORZ, &sideways, TRUE);
+}
+
+void ScheduleLayout(const View& view) {
+  if (!view.model.layout().Complete()) SetTimer(view.window, kLayoutTimer, kLayoutTimerMs, nullptr);
+}
+
+void LayOutSlice(const View& view) {
+  const bool complete = view.model.layout().LayOutMore(kLayoutSliceUnits);
+  UpdateScrollBars(view);
+  if (complete) KillTimer(view.window, kLayoutTimer);
 }
 
 POINT PointOf(const View& view, std::size_t position) {
@@ -163,7 +183,7 @@ void ReclaimCaret(const View& view) {
 }
 
 void ScrollTo(View& view, std::size_t top) {
-  top = std::min(top, LastTopLine(view));
+  top = ClampTopLine(view, top);
   if (top == view.topLine) return;
   view.topLine = top;
   InvalidateRect(view.window, nullptr, FALSE);
@@ -189,8 +209,9 @@ void ApplyFormat(View& view, textview::Metrics metrics) {
   UpdateFormat(view);
   metrics.wrapWidth = static_cast<int>(view.format.right - view.format.left);
   view.model.SetMetrics(std::move(metrics));
-  view.topLine = std::min(view.topLine, LastTopLine(view));
+  view.topLine = ClampTopLine(view, view.topLine);
   UpdateScrollBars(view);
+  ScheduleLayout(view);
   InvalidateRect(view.window, nullptr, FALSE);
 }
 
@@ -278,10 +299,9 @@ void Paint(View& view) {
   const COLORREF background = GetBkColor(dc);
   const LONG firstRow = std::max<LONG>(0, (paint.rcPaint.top - view.format.top) / view.lineHeight);
   const LONG lastRow = (std::min(paint.rcPaint.bottom, view.format.bottom) - view.format.top - 1) / view.lineHeight;
-  const std::size_t lineCount = view.model.layout().LineCount();
   for (LONG row = firstRow; row <= lastRow; ++row) {
     const std::size_t line = view.topLine + static_cast<std::size_t>(row);
-    if (line >= lineCount) break;
+    if (!view.model.layout().HasLine(line)) break;
     PaintLine(view, dc, line, view.format.top + row * view.lineHeight, text, background);
     SetBkMode(dc, TRANSPARENT);
   }
@@ -295,6 +315,7 @@ void AfterUserEdit(View& view) {
   ++view.revision;
   ScrollCaretIntoView(view);
   UpdateScrollBars(view);
+  ScheduleLayout(view);
   InvalidateRect(view.window, nullptr, FALSE);
   Notify(view, EN_UPDATE);
   Notify(view, EN_CHANGE);
@@ -418,9 +439,8 @@ void OnChar(View& view, wchar_t character) {
 
 std::size_t PositionAtPoint(const View& view, POINT point) {
   const long long row = (point.y - view.format.top) < 0 ? -1 : (point.y - view.format.top) / view.lineHeight;
-  const long long line = std::clamp<long long>(static_cast<long long>(view.topLine) + row, 0,
-                                               static_cast<long long>(view.model.layout().LineCount()) - 1);
-  return view.model.PositionAtView(static_cast<std::size_t>(line), point.x - view.format.left);
+  const auto line = ClampTopLine(view, static_cast<std::size_t>(std::max<long long>(0, static_cast<long long>(view.topLine) + row)));
+  return view.model.PositionAtView(line, point.x - view.format.left);
 }
 
 POINT PointOfLParam(LPARAM lParam) {
@@ -558,6 +578,7 @@ LRESULT SetText(View& view, std::wstring text) {
   ++view.revision;
   view.topLine = 0;
   UpdateScrollBars(view);
+  ScheduleLayout(view);
   InvalidateRect(view.window, nullptr, FALSE);
   PlaceCaret(view);
   return TRUE;
@@ -590,7 +611,7 @@ std::size_t LineOfArgument(const View& view, WPARAM wParam) {
 LRESULT LineIndex(const View& view, WPARAM wParam) {
   const auto line = static_cast<long long>(static_cast<int>(wParam));
   if (line < 0) return static_cast<LRESULT>(view.model.layout().LineStart(view.model.layout().LineOf(view.model.caret())));
-  if (static_cast<std::size_t>(line) >= view.model.layout().LineCount()) return -1;
+  if (!view.model.layout().HasLine(static_cast<std::size_t>(line))) return -1;
   return static_cast<LRESULT>(view.model.layout().LineStart(static_cast<std::size_t>(line)));
 }
 
@@ -613,7 +634,7 @@ LRESULT LineLength(const View& view, WPARAM wParam) {
 LRESULT GetLine(const View& view, WPARAM wParam, LPARAM lParam) {
   auto* buffer = reinterpret_cast<wchar_t*>(lParam);
   const textview::LineLayout& layout = view.model.layout();
-  if (!buffer || wParam >= layout.LineCount()) return 0;
+  if (!buffer || !layout.HasLine(wParam)) return 0;
   const std::size_t capacity = *reinterpret_cast<const WORD*>(buffer);
   const std::size_t start = layout.LineStart(wParam);
   const std::size_t length = std::min(layout.LineEnd(view.model.text(), wParam) - start, capacity);
@@ -708,6 +729,10 @@ LRESULT HandleEditMessage(View& view, UINT message, WPARAM wParam, LPARAM lParam
 LRESULT HandleMessage(View& view, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: Paint(view); return 0;
+    case WM_TIMER:
+      if (wParam != kLayoutTimer) return CallWindowProcW(view.editProc, view.window, message, wParam, lParam);
+      LayOutSlice(view);
+      return 0;
     case WM_ERASEBKGND: return TRUE;  // the paint fills the background itself
     case WM_SETTEXT: {
       const auto* text = reinterpret_cast<const wchar_t*>(lParam);

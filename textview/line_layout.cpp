@@ -100,16 +100,57 @@ LineLayout::Scan LineLayout::ScanLine(std::wstring_view text, std::size_t start)
   return Scan{next, i + 2};
 }
 
-void LineLayout::Rebuild(std::wstring_view text) {
-  starts_.assign(1, 0);
-  for (std::size_t start = 0;;) {
-    start = ScanLine(text, start).next;
-    if (start == kNoLine) break;
-    starts_.push_back(static_cast<std::uint32_t>(start));
+template <class Enough>
+void LineLayout::LayOutUntil(Enough enough) const {
+  while (!complete_ && !enough()) {
+    const std::size_t next = ScanLine(text_, starts_.back()).next;
+    if (next == kNoLine) complete_ = true;
+    else starts_.push_back(static_cast<std::uint32_t>(next));
   }
 }
 
+void LineLayout::Rebuild(std::wstring_view text) {
+  text_ = text;
+  starts_.assign(1, 0);
+  complete_ = false;
+  LayOutUntil([this] { return starts_.back() >= kEagerUnits; });
+}
+
+bool LineLayout::LayOutMore(std::size_t units) const {
+  const std::size_t until = starts_.back() + units;
+  LayOutUntil([&] { return starts_.back() >= until; });
+  return complete_;
+}
+
+std::size_t LineLayout::EstimatedLineCount() const {
+  if (complete_) return starts_.size();
+  const std::size_t known = starts_.size() - 1;
+  const std::size_t laidUnits = std::max<std::size_t>(starts_.back(), 1);
+  const std::size_t rest = text_.size() - starts_.back();
+  return starts_.size() + static_cast<std::size_t>(static_cast<double>(rest) * static_cast<double>(known) /
+                                                   static_cast<double>(laidUnits));
+}
+
+bool LineLayout::HasLine(std::size_t line) const {
+  LayOutUntil([&] { return starts_.size() > line; });
+  return starts_.size() > line;
+}
+
+std::size_t LineLayout::LineCount() const {
+  LayOutUntil([] { return false; });
+  return starts_.size();
+}
+
+std::size_t LineLayout::LineStart(std::size_t line) const {
+  HasLine(line);
+  return starts_[line];
+}
+
 void LineLayout::Update(std::wstring_view text, std::size_t at, std::size_t removed, std::size_t inserted) {
+  // The old text's lines through the change were laid out before it changed (LayOutThrough), so
+  // the old starts used here are known ones; past them a lazy layout goes on from the new text.
+  text_ = text;
+  const bool wasComplete = complete_;
   // A line depends on the text up to the first character that did not fit on it, which may lie in
   // the next line: the layout starts at the first line that looked as far as the change.
   std::size_t line = LineOf(at);
@@ -120,13 +161,20 @@ void LineLayout::Update(std::wstring_view text, std::size_t at, std::size_t remo
   std::size_t resumeAt = starts_.size();  // the first old line that stays, shifted by delta
   for (std::size_t start = starts_[line];;) {
     start = ScanLine(text, start).next;
-    if (start == kNoLine) break;
+    if (start == kNoLine) {
+      complete_ = true;
+      break;
+    }
     if (start >= changedEnd) {
       const auto old = static_cast<std::int64_t>(start) - delta;
       const auto found = std::lower_bound(starts_.begin() + static_cast<std::ptrdiff_t>(line) + 1, starts_.end(),
                                           static_cast<std::uint32_t>(std::max<std::int64_t>(old, 0)));
       if (found != starts_.end() && static_cast<std::int64_t>(*found) == old) {
         resumeAt = static_cast<std::size_t>(found - starts_.begin());
+        break;
+      }
+      if (!wasComplete && old >= static_cast<std::int64_t>(starts_.back())) {
+        fresh.push_back(static_cast<std::uint32_t>(start));  // the rest is laid out when asked
         break;
       }
     }
@@ -139,13 +187,18 @@ void LineLayout::Update(std::wstring_view text, std::size_t at, std::size_t remo
   starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(line) + 1, fresh.begin(), fresh.end());
 }
 
+void LineLayout::LayOutThrough(std::size_t position) const {
+  LayOutUntil([&] { return starts_.back() > position; });
+}
+
 std::size_t LineLayout::LineOf(std::size_t position) const {
+  LayOutThrough(position);
   const auto after = std::upper_bound(starts_.begin(), starts_.end(), position);
   return static_cast<std::size_t>(after - starts_.begin()) - 1;
 }
 
 std::size_t LineLayout::LineEnd(std::wstring_view text, std::size_t line) const {
-  if (line + 1 >= starts_.size()) return text.size();
+  if (!HasLine(line + 1)) return text.size();
   std::size_t next = starts_[line + 1];
   if (next > 0 && text[next - 1] == L'\n') {
     --next;

@@ -36,13 +36,28 @@ class LineLayout {
   // The width of one character, measured now if it was not yet.
   int CharWidth(wchar_t character) const;
 
-  // Lays out the whole text anew.
+  // A big text is laid out only as far as it is asked about, and the rest in slices when the view
+  // is idle, so setting it never holds the window up. The layout keeps a view of the text it was
+  // last given, which must stay unchanged until the next Rebuild or Update.
+  static constexpr std::size_t kEagerUnits = std::size_t{1} << 18;
+
+  // Lays out the text anew: at once up to about kEagerUnits units, the rest when asked.
   void Rebuild(std::wstring_view text);
   // `text` is the text after [at, at + removed) of the old one was replaced by `inserted` units.
   void Update(std::wstring_view text, std::size_t at, std::size_t removed, std::size_t inserted);
+  // Lays out about `units` more units; true when every line is known.
+  bool LayOutMore(std::size_t units) const;
+  bool Complete() const { return complete_; }
+  // The line count as far as known, and an estimate of the whole from the part laid out.
+  std::size_t KnownLineCount() const { return starts_.size(); }
+  std::size_t EstimatedLineCount() const;
+  // Lays out the lines through `position`; an edit there needs them before the text changes.
+  void LayOutThrough(std::size_t position) const;
+  // Whether the text has that line, laying out only up to it.
+  bool HasLine(std::size_t line) const;
 
-  std::size_t LineCount() const { return starts_.size(); }
-  std::size_t LineStart(std::size_t line) const { return starts_[line]; }
+  std::size_t LineCount() const;
+  std::size_t LineStart(std::size_t line) const;
   // The line a position belongs to; a position inside or just before a line break is on the line the
   // break ends, a position past the end is on the last line.
   std::size_t LineOf(std::size_t position) const;
@@ -65,8 +80,15 @@ class LineLayout {
   };
   Scan ScanLine(std::wstring_view text, std::size_t start) const;
 
+  // Lays out further until `enough` says so or every line is known.
+  template <class Enough>
+  void LayOutUntil(Enough enough) const;
+
   mutable Metrics metrics_;  // its width table fills as characters are met
-  std::vector<std::uint32_t> starts_{0};
+  std::wstring_view text_;
+  // The starts of the lines laid out so far; every line when complete_.
+  mutable std::vector<std::uint32_t> starts_{0};
+  mutable bool complete_ = true;
 };
 
 // Line breaks and word boundaries, as the edit control's keys and wrapping see them.

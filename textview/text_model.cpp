@@ -83,6 +83,7 @@ void TextModel::MoveCaret(Move move, Extend extend, std::size_t pageRows) {
 }
 
 void TextModel::Replace(std::size_t at, std::size_t removed, std::wstring_view inserted) {
+  layout_.LayOutThrough(at + removed);
   text_.replace(at, removed, inserted);
   layout_.Update(text_, at, removed, inserted.size());
   modified_ = true;

@@ -94,6 +94,66 @@ TEST(LineLayout, RandomEditsKeepTheIndexEqualToARebuild) {
   }
 }
 
+// A random text of words, blanks and line breaks longer than the layout lays out at once.
+std::wstring BigText(std::mt19937& random, std::size_t size) {
+  const std::wstring pieces[] = {L"a", L"bb ", L" ", L"\r\n", L"\n", L"\r", L"word ", L"longerword", L"\t"};
+  std::wstring text;
+  while (text.size() < size) text += pieces[random() % std::size(pieces)];
+  return text;
+}
+
+// A big text is laid out as far as asked and the rest in slices, and every answer is the one a
+// whole layout gives, edits while it is unfinished included.
+TEST(LineLayout, ABigTextIsLaidOutWhenAskedAndEditsKeepItExact) {
+  std::mt19937 random(11);
+  const std::wstring text = BigText(random, 3 * LineLayout::kEagerUnits);
+  LineLayout whole;
+  whole.SetMetrics(Columns(7));
+  whole.Rebuild(text);
+  const std::vector<std::size_t> starts = Starts(whole);
+
+  LineLayout lazy;
+  lazy.SetMetrics(Columns(7));
+  lazy.Rebuild(text);
+  ASSERT_FALSE(lazy.Complete());
+  EXPECT_LT(lazy.KnownLineCount(), starts.size());
+  EXPECT_NEAR(static_cast<double>(lazy.EstimatedLineCount()), static_cast<double>(starts.size()), starts.size() * 0.1);
+  const std::size_t middle = text.size() / 2;
+  EXPECT_EQ(lazy.LineStart(lazy.LineOf(middle)), starts[whole.LineOf(middle)]);
+  EXPECT_FALSE(lazy.Complete());
+  EXPECT_FALSE(lazy.HasLine(starts.size()));
+  EXPECT_TRUE(lazy.Complete());
+  EXPECT_EQ(Starts(lazy), starts);
+
+  LineLayout sliced;
+  sliced.SetMetrics(Columns(7));
+  sliced.Rebuild(text);
+  int slices = 0;
+  while (!sliced.LayOutMore(LineLayout::kEagerUnits / 4)) ++slices;
+  EXPECT_GE(slices, 4);
+  EXPECT_EQ(Starts(sliced), starts);
+
+  // Edits before, inside and past the part laid out, then the whole compared with a fresh layout.
+  for (int trial = 0; trial < 12; ++trial) {
+    TextModel model;
+    model.SetMetrics(Columns(7));
+    model.SetLimit(0);
+    model.SetText(text);
+    for (int step = 0; step < 6; ++step) {
+      const std::size_t size = model.text().size();
+      const std::size_t at = trial % 3 == 0 ? random() % 64 : random() % (size + 1);
+      const std::size_t removed = std::min<std::size_t>(size - at, random() % 20);
+      model.Select(static_cast<long long>(at), static_cast<long long>(at + removed));
+      model.ReplaceSelection(step % 2 ? L"new words\r\n" : L"x", TextModel::Undoable::Yes);
+      if (step == 3) model.Undo();
+    }
+    LineLayout fresh;
+    fresh.SetMetrics(Columns(7));
+    fresh.Rebuild(model.text());
+    ASSERT_EQ(Starts(model.layout()), Starts(fresh)) << "trial " << trial;
+  }
+}
+
 TEST(LineLayout, ALineIsRightAlignedAndPositionsMapToPixels) {
   TextModel model;
   model.SetMetrics(Columns(10));
