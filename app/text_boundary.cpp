@@ -4,6 +4,8 @@
 
 #include <array>
 #include <climits>
+#include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "app/text_view.h"
@@ -63,6 +65,29 @@ const std::array<wchar_t, 256>* ByteTable() {
   return table ? &*table : nullptr;
 }
 
+// The way back: each unit that one byte alone gives, and that the platform turns back into that
+// byte; -1 for every other unit, which only the platform converts (best fit, '?').
+using ReverseTable = std::array<std::int16_t, 0x10000>;
+const ReverseTable* UnitTable() {
+  static const std::unique_ptr<ReverseTable> table = []() -> std::unique_ptr<ReverseTable> {
+    const std::array<wchar_t, 256>* units = ByteTable();
+    if (!units) return nullptr;
+    std::array<char, 256> back{};
+    if (WideCharToMultiByte(kCodePage, 0, units->data(), 256, back.data(), 256, nullptr, nullptr) != 256) return nullptr;
+    auto reverse = std::make_unique<ReverseTable>();
+    reverse->fill(-1);
+    std::array<int, 0x10000> seen{};
+    for (const wchar_t unit : *units) ++seen[static_cast<std::uint16_t>(unit)];
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+      const auto unit = static_cast<std::uint16_t>((*units)[byte]);
+      if (seen[unit] == 1 && static_cast<unsigned char>(back[byte]) == byte)
+        (*reverse)[unit] = static_cast<std::int16_t>(byte);
+    }
+    return reverse;
+  }();
+  return table.get();
+}
+
 }  // namespace
 
 std::wstring ToWide(std::string_view bytes) {
@@ -73,33 +98,42 @@ std::wstring ToWide(std::string_view bytes) {
   return wide;
 }
 
-std::string ToBytes(std::wstring_view wide) { return ToCodePage(kCodePage, wide); }
+std::string ToBytes(std::wstring_view wide) {
+  const ReverseTable* reverse = UnitTable();
+  if (!reverse) return ToCodePage(kCodePage, wide);
+  std::string bytes(wide.size(), '\0');
+  for (std::size_t i = 0; i < wide.size(); ++i) {
+    const std::int16_t byte = (*reverse)[static_cast<std::uint16_t>(wide[i])];
+    if (byte < 0) return ToCodePage(kCodePage, wide);
+    bytes[i] = static_cast<char>(byte);
+  }
+  return bytes;
+}
 
 std::wstring DecodeToWide(std::string_view source, const SubstitutionTable& table, int width) {
   const std::array<wchar_t, 256>* units = ByteTable();
   if (!units) return ToWide(DecodeAndWrap(source, table, width));
+  // Pieces decoded into a buffer that stays in the cache and widened straight into the result,
+  // sized once: fresh memory for a byte copy of the whole would cost more than the decoding.
   constexpr std::size_t kPiece = std::size_t{1} << 16;
+  std::wstring wide(DecodedAndWrappedSize(source, table, width), L'\0');
+  std::size_t written = 0;
   std::string piece;
-  const auto inPieces = [&](auto&& take) {
-    StreamDecoder decoder(table, width);
-    for (std::size_t at = 0; at < source.size(); at += kPiece) {
-      piece.clear();
-      decoder.Feed(source.substr(at, kPiece), piece);
-      take(piece);
-    }
+  const auto widen = [&] {
+    if (piece.size() > wide.size() - written) return false;
+    wchar_t* out = wide.data() + written;
+    for (const char byte : piece) *out++ = (*units)[static_cast<unsigned char>(byte)];
+    written += piece.size();
     piece.clear();
-    decoder.Finish(piece);
-    take(piece);
+    return true;
   };
-  // Decoding a piece that stays in the cache costs less than fresh memory for a copy of the whole,
-  // so the pieces are made twice: once for the size, then widened into the result, sized once.
-  std::size_t size = 0;
-  inPieces([&](const std::string& bytes) { size += bytes.size(); });
-  std::wstring wide(size, L'\0');
-  wchar_t* out = wide.data();
-  inPieces([&](const std::string& bytes) {
-    for (const char byte : bytes) *out++ = (*units)[static_cast<unsigned char>(byte)];
-  });
+  StreamDecoder decoder(table, width);
+  for (std::size_t at = 0; at < source.size(); at += kPiece) {
+    decoder.Feed(source.substr(at, kPiece), piece);
+    if (!widen()) return ToWide(DecodeAndWrap(source, table, width));
+  }
+  decoder.Finish(piece);
+  if (!widen() || written != wide.size()) return ToWide(DecodeAndWrap(source, table, width));
   return wide;
 }
 

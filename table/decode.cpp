@@ -245,6 +245,16 @@ std::string Wrap(std::string_view decoded, int width) {
   return result;
 }
 
+std::size_t DecodedAndWrappedSize(std::string_view source, const SubstitutionTable& table, int width) {
+  std::array<std::size_t, kTableSize> counts{};
+  for (const char byte : source) ++counts[static_cast<unsigned char>(byte)];
+  std::size_t decoded = 0;
+  for (std::size_t code = 0; code < kTableSize; ++code) decoded += counts[code] * table.entries[code].size();
+  const std::size_t lineWidth = WidthOf(width);
+  const bool openLast = lineWidth != 0 && decoded % lineWidth != 0;
+  return WrappedSize(decoded, lineWidth, 0) + (openLast ? 2 : 0);
+}
+
 std::string DecodeAndWrap(std::string_view source, const SubstitutionTable& table, int width) {
   StreamDecoder decoder(table, width);
   std::string result;

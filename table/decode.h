@@ -22,6 +22,8 @@ std::string Wrap(std::string_view decoded, int width);
 
 // Decode then Wrap, as one StreamDecoder does them.
 std::string DecodeAndWrap(std::string_view source, const SubstitutionTable& table, int width);
+// The size of DecodeAndWrap's result, without making it.
+std::size_t DecodedAndWrappedSize(std::string_view source, const SubstitutionTable& table, int width);
 
 // Streaming form of DecodeAndWrap for inputs of any size: feed chunks, then Finish. Holds a compiled
 // copy of the table, so the table may change afterwards. Three ways through, chosen once: a byte

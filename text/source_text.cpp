@@ -4,17 +4,26 @@ namespace tarvisk {
 
 std::string BuildSourceText(std::string_view fileBytes,
                             const std::array<std::string, kTableSize>& cellTexts) {
+  std::array<std::size_t, kTableSize> counts{};
+  for (const char c : fileBytes) ++counts[static_cast<unsigned char>(c)];
+  const auto kept = [](std::size_t code) { return code == '\r' || code == '\n'; };
   std::size_t size = 0;
-  for (char c : fileBytes) {
-    size += c == '\r' || c == '\n' ? 1 : cellTexts[static_cast<unsigned char>(c)].size();
+  bool oneByteEach = true;  // every byte the file holds becomes one byte: a plain lookup
+  std::array<char, kTableSize> map{};
+  for (std::size_t code = 0; code < kTableSize; ++code) {
+    const std::size_t length = kept(code) ? 1 : cellTexts[code].size();
+    size += counts[code] * length;
+    if (counts[code] != 0 && length != 1) oneByteEach = false;
+    map[code] = kept(code) ? static_cast<char>(code) : length == 1 ? cellTexts[code][0] : '\0';
   }
-  std::string text;
-  text.reserve(size);
-  for (char c : fileBytes) {
-    if (c == '\r' || c == '\n') {
-      text += c;
+  std::string text(size, '\0');
+  char* out = text.data();
+  for (const char c : fileBytes) {
+    const auto code = static_cast<unsigned char>(c);
+    if (oneByteEach || kept(code)) {
+      *out++ = map[code];
     } else {
-      text += cellTexts[static_cast<unsigned char>(c)];
+      out = std::copy(cellTexts[code].begin(), cellTexts[code].end(), out);
     }
   }
   return text;

@@ -109,6 +109,8 @@ TEST(DecodeAndWrap, EqualsWrapOfDecodeAndThePieceRule) {
       const std::string expected = WrapByPieces(decoded, width);
       EXPECT_EQ(Wrap(decoded, width), expected) << width;
       EXPECT_EQ(DecodeAndWrap(source, table, width), expected) << width;
+      EXPECT_EQ(DecodedAndWrappedSize(source, table, width), expected.size()) << width;
+      EXPECT_EQ(DecodedAndWrappedSize("", table, width), 0u) << width;
     }
   }
 }

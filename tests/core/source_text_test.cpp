@@ -35,6 +35,19 @@ TEST(BuildSourceText, SweepKeepsOnlyCrAndLfAndUsesCellsForTheRest) {
   EXPECT_EQ(BuildSourceText("xyx\rx\ny", cells), "YY\r\nYY");
 }
 
+// Only the cells of bytes the file holds count: one-byte cells with other cells empty or long, and
+// one empty or long cell among one-byte ones.
+TEST(BuildSourceText, CellsOfBytesTheFileLacksDoNotMatter) {
+  std::array<std::string, kTableSize> cells;
+  cells['a'] = "b";
+  cells['c'] = "ddd";
+  cells['\r'] = "never";
+  struct Case {
+    std::string file, text;
+  } cases[] = {{"aa\r\na", "bb\r\nb"}, {"ac\na", "bddd\nb"}, {"aea", "bb"}, {"\r\n", "\r\n"}};
+  for (const Case& c : cases) EXPECT_EQ(BuildSourceText(c.file, cells), c.text) << c.file;
+}
+
 TEST(SplitCommandLine, Table) {
   struct Case {
     const wchar_t* line;
