@@ -73,6 +73,7 @@ Candidates ReadCandidates(App& app) {
 std::string_view ReadingInRussian(ReadingKind kind) {
   switch (kind) {
     case ReadingKind::Utf8: return text::kUtf8InWords;
+    case ReadingKind::Utf8Twice: return text::kUtf8TwiceInWords;
     case ReadingKind::Console: return text::kConsoleInWords;
     case ReadingKind::AsIs: break;
   }
@@ -124,8 +125,14 @@ GuessChoice ChoiceOf(const Guess& guess, const std::vector<TextReading>& reading
 // refreshed.
 void Apply(App& app, ReadingKind kind, const SourceReadings& source, const std::string* tableFile) {
   Utf8ReadingLosses losses;
-  if (kind == ReadingKind::Utf8) {
-    SetControlText(app, app.sourcePane, SourceTextAsIs(Utf8ToCp1251Lossy(source.asIs, &losses)));
+  if (Utf8Decodings(kind) > 0) {
+    std::string text = source.asIs;
+    for (int decoding = 0; decoding < Utf8Decodings(kind); ++decoding) {
+      Utf8ReadingLosses lost;
+      text = Utf8ToCp1251Lossy(text, &lost);
+      AddLosses(losses, lost);
+    }
+    SetControlText(app, app.sourcePane, SourceTextAsIs(text));
   } else if (kind == ReadingKind::Console) {
     SetControlText(app, app.sourcePane, SourceTextAsIs(source.console));
   }

@@ -174,13 +174,18 @@ std::vector<TextReading> ReadingsOf(const std::string& sample, const Settings& s
   return readings;
 }
 
-// "koi8r-shown-as-cp1251", "UTF-8 file, then koi8r-shown-as-cp1251", "as it is", "UTF-8 file as it is".
+bool IsUtf8Reading(const TextReading& reading) { return Utf8Decodings(reading.kind) > 0; }
+
+// "koi8r-shown-as-cp1251", "UTF-8 file, then koi8r-shown-as-cp1251", "as it is", "UTF-8 file as it is",
+// "UTF-8 file decoded twice, then ...".
 std::string AnswerName(const GuessCandidate& candidate, const std::vector<TextReading>& readings,
                        const Candidates& candidates) {
-  const bool utf8 = readings[candidate.reading].kind == ReadingKind::Utf8;
-  if (candidate.table == kNoTable) return utf8 ? "UTF-8 file as it is" : "as it is";
+  const ReadingKind kind = readings[candidate.reading].kind;
+  const std::string file = kind == ReadingKind::Utf8Twice ? "UTF-8 file decoded twice" : "UTF-8 file";
+  if (kind == ReadingKind::Utf8Twice && candidate.table == kNoTable) return file;
+  if (candidate.table == kNoTable) return Utf8Decodings(kind) > 0 ? file + " as it is" : "as it is";
   const std::string& table = candidates.tables[candidate.table].name;
-  return utf8 ? "UTF-8 file, then " + table : table;
+  return Utf8Decodings(kind) > 0 ? file + ", then " + table : table;
 }
 
 std::string Verdict(const Guess& guess, const std::vector<TextReading>& readings, const Candidates& candidates) {
@@ -188,7 +193,7 @@ std::string Verdict(const Guess& guess, const std::vector<TextReading>& readings
   const GuessCandidate& answer = guess.candidates.front();
   const std::string sure = " (" + std::string(ConfidenceInWords(answer.confidence)) + ")";
   if (!guess.readsRight) return "Repair: " + AnswerName(answer, readings, candidates) + sure;
-  const bool utf8 = readings[answer.reading].kind == ReadingKind::Utf8;
+  const bool utf8 = IsUtf8Reading(readings[answer.reading]);
   return std::string(utf8 ? "Reads right as UTF-8" : "Reads right as it is") + sure;
 }
 
@@ -212,9 +217,10 @@ std::string GuessLines(const Guess& guess, const std::vector<TextReading>& readi
   std::string lines = Verdict(guess, readings, candidates) + "\n";
   if (readings.front().cp1251.empty()) return lines;
   for (const TextReading& reading : readings) {
-    if (reading.kind == ReadingKind::Utf8 && reading.lostCharacters != 0) {
+    if (IsUtf8Reading(reading) && reading.lostCharacters != 0) {
       const bool one = reading.lostCharacters == 1;
-      lines += "Read as UTF-8, " + DecimalText(static_cast<std::int64_t>(reading.lostCharacters)) +
+      lines += std::string(reading.kind == ReadingKind::Utf8Twice ? "Read as UTF-8 twice, " : "Read as UTF-8, ") +
+               DecimalText(static_cast<std::int64_t>(reading.lostCharacters)) +
                (one ? " character of the sample has" : " characters of the sample have") +
                " no code in Windows-1251\n";
     }
@@ -342,7 +348,7 @@ int RunGuess(const Settings& settings) {
   // Previews come in the encoding that --table best would write, so a UTF-8 file shows as UTF-8.
   bool utf8Previews = settings.utf8;
   if (!settings.to && !settings.from && !guess.candidates.empty()) {
-    utf8Previews = readings[guess.candidates.front().reading].kind == ReadingKind::Utf8;
+    utf8Previews = IsUtf8Reading(readings[guess.candidates.front().reading]);
   }
   const std::string lines = GuessLines(guess, readings, candidates, utf8Previews);
   std::FILE* out = BinaryStandardOutput();
@@ -413,7 +419,8 @@ std::optional<Failure> ResolveShippedTables(Settings& settings, HeldStreams& hel
     }
   }
   // The result is written in the encoding it was read in, unless --to says otherwise.
-  settings.from = readings[answer.reading].kind == ReadingKind::Utf8 ? TextEncoding::Utf8 : TextEncoding::Cp1251;
+  settings.from = IsUtf8Reading(readings[answer.reading]) ? TextEncoding::Utf8 : TextEncoding::Cp1251;
+  settings.decodeUtf8Twice = readings[answer.reading].kind == ReadingKind::Utf8Twice;
   if (!settings.to) settings.utf8 = settings.from == TextEncoding::Utf8;
   std::string said = "tarvisk-cli: --table best: ";
   if (guess.readsRight) {

@@ -128,7 +128,9 @@ class Utf8Stage final : public StreamStage {
 std::vector<std::unique_ptr<StreamStage>> MakeStages(const ConversionPlan& plan, std::size_t& growth) {
   std::vector<std::unique_ptr<StreamStage>> stages;
   growth = 1;  // reading UTF-8 never makes more bytes than it reads
-  if (plan.readUtf8) stages.push_back(std::make_unique<Utf8ReadStage>());
+  for (int decoding = 0; decoding < plan.utf8Decodings; ++decoding) {
+    stages.push_back(std::make_unique<Utf8ReadStage>());
+  }
   if (plan.splitLength) {
     stages.push_back(std::make_unique<SplitStage>(*plan.splitLength));
     growth *= LineBreakGrowth(*plan.splitLength);
@@ -167,7 +169,7 @@ ConversionPlan MakePlan(const Settings& settings, SubstitutionTable table) {
   plan.splitLength = settings.splitLength;
   plan.capitalize = settings.capitalize;
   plan.utf8 = settings.utf8;
-  plan.readUtf8 = settings.from == TextEncoding::Utf8;
+  plan.utf8Decodings = settings.from == TextEncoding::Utf8 ? (settings.decodeUtf8Twice ? 2 : 1) : 0;
   plan.jobs = settings.jobs ? static_cast<unsigned>(*settings.jobs) : DefaultJobs();
   return plan;
 }
@@ -227,12 +229,16 @@ StreamConverter::StreamConverter(const ConversionPlan& plan) : plan_(plan) {
   pieceBytes_ = std::clamp<std::size_t>(kBlockBytes / 2 / growth, 1, sliceBytes_);
   sideBySide_ = plan.jobs > 1 && CanRunSideBySide(chain_->stages);
   // Reading UTF-8 keeps state, so it runs on the first thread's stages alone.
-  if (plan.readUtf8) readingLosses_ = &static_cast<const Utf8ReadStage&>(*chain_->stages.front()).Losses();
+  for (int decoding = 0; decoding < plan.utf8Decodings; ++decoding) {
+    const auto& stage = static_cast<const Utf8ReadStage&>(*chain_->stages[static_cast<std::size_t>(decoding)]);
+    readingLosses_.push_back(&stage.Losses());
+  }
 }
 
-const Utf8ReadingLosses& StreamConverter::ReadingLosses() const {
-  static const Utf8ReadingLosses kNone;
-  return readingLosses_ != nullptr ? *readingLosses_ : kNone;
+Utf8ReadingLosses StreamConverter::ReadingLosses() const {
+  Utf8ReadingLosses all;
+  for (const Utf8ReadingLosses* losses : readingLosses_) AddLosses(all, *losses);
+  return all;
 }
 
 StreamConverter::~StreamConverter() = default;

@@ -35,7 +35,7 @@ class StreamStage {
 
 // What happens to every input, in this order: UTF-8 in, split, decode or capitalise, wrap, UTF-8 out.
 struct ConversionPlan {
-  bool readUtf8 = false;  // the input is decoded from UTF-8 into Windows-1251 first
+  int utf8Decodings = 0;  // the input is first decoded from UTF-8 into Windows-1251 this many times
   SubstitutionTable table;
   int width = 0;
   std::optional<std::int32_t> splitLength;
@@ -69,8 +69,8 @@ class StreamConverter {
   // `unreadFile`: `in` was just opened and nothing read from it yet (and `head` is empty), so a
   // regular file may be read in pieces by offset.
   StreamError Run(std::FILE* in, std::FILE* out, std::string_view head = {}, bool unreadFile = false);
-  // What reading the input as UTF-8 could not carry into Windows-1251 (nothing without readUtf8).
-  const Utf8ReadingLosses& ReadingLosses() const;
+  // What reading the input as UTF-8 could not carry into Windows-1251, over every decoding.
+  Utf8ReadingLosses ReadingLosses() const;
 
  private:
   struct Chain;
@@ -85,7 +85,7 @@ class StreamConverter {
   std::size_t pieceBytes_;  // input bytes converted at once, so one piece's output stays bounded
   bool sideBySide_;         // whether slices may be converted on several threads
   std::unique_ptr<Chain> chain_;  // the stages of the first thread (the only one when in order)
-  const Utf8ReadingLosses* readingLosses_ = nullptr;  // kept by the UTF-8 reading stage
+  std::vector<const Utf8ReadingLosses*> readingLosses_;  // kept by the UTF-8 reading stages
 };
 
 }  // namespace tarvisk::cli

@@ -37,6 +37,7 @@ struct Settings {
   CapitalizeRule capitalize = CapitalizeRule::None;
   std::optional<std::filesystem::path> saveTable;
   std::optional<TextEncoding> from;  // --from; else Windows-1251, or the reading --table best chose
+  bool decodeUtf8Twice = false;      // --table best found text broken in UTF-8 and saved so twice
   std::optional<TextEncoding> to;    // --to, --utf8; else the encoding the input was read in
   bool utf8 = false;                 // the result is written as UTF-8: `to`, else `from`
   std::optional<std::filesystem::path> outputFile;

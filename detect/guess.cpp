@@ -19,6 +19,11 @@ constexpr std::size_t kPreviewSourceLength = 480;  // sample bytes repaired for 
 constexpr double kCertainLead = 30;
 constexpr double kLikelyLead = 10;
 
+// However far it leads, an answer whose text reads this poorly, in bits a letter, is not sure: it
+// is only the least bad of the readings tried. Russian and English text read at about a bit a letter.
+constexpr double kCertainPerLetter = 0.5;
+constexpr double kLikelyPerLetter = 0.0;
+
 // Each character a reading could not carry counts as one that neither language uses.
 constexpr double kLostCharacter = 2 * kForeignStep;
 constexpr double kDroppedLetter = kForeignStep / 2;
@@ -122,6 +127,7 @@ std::string PreviewOf(std::string_view repaired) {
 
 struct Judged {
   GuessCandidate candidate;
+  ReadingKind kind = ReadingKind::AsIs;
   double evidence = 0;
   std::string text;  // the repaired sample
 };
@@ -139,6 +145,7 @@ std::vector<Judged> JudgeAll(std::span<const TextReading> readings, std::span<co
       Judged entry;
       entry.candidate.reading = r;
       entry.candidate.table = t;
+      entry.kind = readings[r].kind;
       entry.text = Repaired(readings[r], tables, t);
       entry.evidence = LanguageEvidence(entry.text) + lost;
       if (t != kNoTable) {
@@ -154,14 +161,24 @@ std::vector<Judged> JudgeAll(std::span<const TextReading> readings, std::span<co
   return judged;
 }
 
-// Better reading first; of equals the one that changes less: no table, then the earlier reading.
+// The text as it is: no table, and a reading that only takes the bytes in (a second UTF-8
+// decoding is itself a repair).
+bool ChangesNothing(const Judged& entry) {
+  return entry.candidate.table == kNoTable && entry.kind != ReadingKind::Utf8Twice;
+}
+
+// Better reading first; of equals the one that changes less: the text as it is, then the earlier
+// reading.
 bool ComesBefore(const Judged& a, const Judged& b) {
   if (a.evidence != b.evidence) return a.evidence > b.evidence;
-  const bool aPlain = a.candidate.table == kNoTable;
-  const bool bPlain = b.candidate.table == kNoTable;
+  const bool aPlain = ChangesNothing(a);
+  const bool bPlain = ChangesNothing(b);
   if (aPlain != bPlain) return aPlain;
   if (a.candidate.reading != b.candidate.reading) return a.candidate.reading < b.candidate.reading;
-  return !aPlain && a.candidate.table < b.candidate.table;
+  const bool aNoTable = a.candidate.table == kNoTable;
+  const bool bNoTable = b.candidate.table == kNoTable;
+  if (aNoTable || bNoTable) return aNoTable && !bNoTable;
+  return a.candidate.table < b.candidate.table;
 }
 
 Confidence FromLead(double lead) {
@@ -170,19 +187,50 @@ Confidence FromLead(double lead) {
   return Confidence::Unsure;
 }
 
+// The most a text may be trusted for how it reads on its own; a text without letters is not judged so.
+Confidence FromReading(const Judged& answer) {
+  const auto letters = std::count_if(answer.text.begin(), answer.text.end(),
+                                     [](char c) { return IsLetter(static_cast<unsigned char>(c)); });
+  if (letters == 0) return Confidence::AlmostCertain;
+  const double perLetter = answer.evidence / static_cast<double>(letters);
+  if (perLetter >= kCertainPerLetter) return Confidence::AlmostCertain;
+  if (perLetter >= kLikelyPerLetter) return Confidence::Likely;
+  return Confidence::Unsure;
+}
+
 }  // namespace
+
+// The sample as UTF-8 text: with `isSample`, its pieces without the characters cut at their ends.
+std::string Utf8Part(std::string_view bytes, bool isSample) {
+  return isSample ? WithoutCutCharactersInPieces(bytes) : std::string(bytes);
+}
 
 std::vector<TextReading> StandardReadings(std::string_view bytes, bool isSample) {
   std::vector<TextReading> readings;
   readings.push_back(TextReading{ReadingKind::AsIs, std::string(bytes), 0});
-  const std::string whole = isSample ? WithoutCutCharactersInPieces(bytes) : std::string();
-  const std::string_view utf8 = isSample ? std::string_view(whole) : bytes;
-  if (IsUtf8WithNonAscii(utf8)) {
+  // Each decoding is tried only on what the one before gave, and only while that is UTF-8 again.
+  for (ReadingKind kind : {ReadingKind::Utf8, ReadingKind::Utf8Twice}) {
+    const std::string utf8 = Utf8Part(readings.back().cp1251, isSample);
+    if (!IsUtf8WithNonAscii(utf8)) break;
     Utf8ReadingLosses losses;
     std::string decoded = Utf8ToCp1251Lossy(utf8, &losses);
-    readings.push_back(TextReading{ReadingKind::Utf8, std::move(decoded), losses.unmappable + losses.invalid});
+    const std::uint64_t lost = readings.back().lostCharacters + losses.unmappable + losses.invalid;
+    readings.push_back(TextReading{kind, std::move(decoded), lost});
   }
   return readings;
+}
+
+int Utf8Decodings(ReadingKind kind) {
+  switch (kind) {
+    case ReadingKind::Utf8:
+      return 1;
+    case ReadingKind::Utf8Twice:
+      return 2;
+    case ReadingKind::AsIs:
+    case ReadingKind::Console:
+      break;
+  }
+  return 0;
 }
 
 std::string_view ConfidenceInWords(Confidence confidence) {
@@ -205,6 +253,8 @@ std::string_view ReadingInWords(ReadingKind kind) {
       return "Windows-1251";
     case ReadingKind::Utf8:
       return "UTF-8";
+    case ReadingKind::Utf8Twice:
+      return "UTF-8 decoded twice";
     case ReadingKind::Console:
       return "DOS console (CP866)";
   }
@@ -223,10 +273,9 @@ Guess GuessRepair(std::span<const TextReading> readings, std::span<const Candida
       judged.erase(judged.begin() + static_cast<std::ptrdiff_t>(i--));
     }
   }
-  const auto asItIs =
-      std::find_if(judged.begin(), judged.end(), [](const Judged& entry) { return entry.candidate.table == kNoTable; });
+  const auto asItIs = std::find_if(judged.begin(), judged.end(), ChangesNothing);
   const double baseline = asItIs->evidence;
-  guess.readsRight = judged.front().candidate.table == kNoTable || judged.front().evidence - baseline < kRepairMargin;
+  guess.readsRight = ChangesNothing(judged.front()) || judged.front().evidence - baseline < kRepairMargin;
   if (guess.readsRight) std::rotate(judged.begin(), asItIs, asItIs + 1);
 
   for (Judged& entry : judged) {
@@ -237,7 +286,7 @@ Guess GuessRepair(std::span<const TextReading> readings, std::span<const Candida
   // needs the margin on top. With no other answer, the lead counts as certain.
   const double rival = judged.size() > 1 ? judged[1].evidence : judged[0].evidence - kCertainLead;
   const double lead = judged.front().evidence - rival + (guess.readsRight ? kRepairMargin : 0);
-  judged.front().candidate.confidence = FromLead(lead);
+  judged.front().candidate.confidence = std::min(FromLead(lead), FromReading(judged.front()));
   for (Judged& entry : judged) guess.candidates.push_back(std::move(entry.candidate));
   return guess;
 }

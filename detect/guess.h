@@ -19,6 +19,7 @@ namespace tarvisk {
 enum class ReadingKind {
   AsIs,     // the bytes as they are, as the window opens a file
   Utf8,     // the bytes decoded from UTF-8
+  Utf8Twice,  // decoded from UTF-8, and what that gave decoded from UTF-8 again (text broken so and saved twice)
   Console,  // the text as a DOS console (CP866) holds it; made by the window from its own text
 };
 
@@ -28,8 +29,8 @@ struct TextReading {
   std::uint64_t lostCharacters = 0;  // characters that could not be carried into it ('?' or kept bytes)
 };
 
-// The readings of raw input bytes: as they are, and, when they are valid UTF-8 holding non-ASCII
-// characters, decoded from UTF-8. With `isSample`, the bytes are pieces of a larger input joined by
+// The readings of raw input bytes: as they are; when they are valid UTF-8 holding non-ASCII
+// characters, decoded from UTF-8; and when that again is, decoded twice. With `isSample`, the bytes are pieces of a larger input joined by
 // line ends (SampleOf, StreamSampler), so a character may be cut at either end of every piece.
 std::vector<TextReading> StandardReadings(std::string_view bytes, bool isSample = false);
 
@@ -45,6 +46,9 @@ enum class Confidence {
 std::string_view ConfidenceInWords(Confidence confidence);  // "almost certain", ...
 std::string_view ReadingInWords(ReadingKind kind);          // "Windows-1251", "UTF-8", ...
 
+// How many times a reading decodes its bytes from UTF-8: 0, 1 or 2.
+int Utf8Decodings(ReadingKind kind);
+
 // Stands for "no table": the reading as it is.
 constexpr std::size_t kNoTable = std::numeric_limits<std::size_t>::max();
 
@@ -58,7 +62,7 @@ struct GuessCandidate {
 
 struct Guess {
   // Nothing reads clearly better than the text as it is; candidates[0] is then that text (a reading
-  // with kNoTable), otherwise the repair to make.
+  // with kNoTable, not decoded twice), otherwise the repair to make.
   bool readsRight = true;
   std::vector<GuessCandidate> candidates;  // each different result, the answer first
 };

@@ -259,6 +259,16 @@ std::size_t Utf8ToCp1251Reader::DecodeSome(std::string_view utf8, std::string& o
   return i;
 }
 
+void AddLosses(Utf8ReadingLosses& into, const Utf8ReadingLosses& more) {
+  into.unmappable += more.unmappable;
+  into.invalid += more.invalid;
+  auto& examples = into.unmappableExamples;
+  for (char32_t example : more.unmappableExamples) {
+    const bool known = std::find(examples.begin(), examples.end(), example) != examples.end();
+    if (!known && examples.size() < Utf8ReadingLosses::kLossExamples) examples.push_back(example);
+  }
+}
+
 std::string Utf8ToCp1251Lossy(std::string_view utf8, Utf8ReadingLosses* losses) {
   Utf8ToCp1251Reader reader;
   std::string out;

@@ -53,6 +53,9 @@ class Utf8ToCp1251Reader {
 // The text without the UTF-8 byte-order mark it may start with (an editor's "UTF-8 with BOM").
 std::string_view WithoutUtf8ByteOrderMark(std::string_view utf8) noexcept;
 
+// Adds what a further reading lost to what the ones before it lost.
+void AddLosses(Utf8ReadingLosses& into, const Utf8ReadingLosses& more);
+
 // The whole text at once, as Utf8ToCp1251Reader reads it.
 std::string Utf8ToCp1251Lossy(std::string_view utf8, Utf8ReadingLosses* losses = nullptr);
 
