@@ -167,6 +167,26 @@ bool ChangesNothing(const Judged& entry) {
   return entry.candidate.table == kNoTable && entry.kind != ReadingKind::Utf8Twice;
 }
 
+// How many repairs are stacked: a table, and a second UTF-8 decoding.
+int Changes(const Judged& entry) {
+  return (entry.candidate.table == kNoTable ? 0 : 1) + (entry.kind == ReadingKind::Utf8Twice ? 1 : 0);
+}
+
+// Of the ranked answers, the one to give: the text as it is, unless an answer that stacks more
+// repairs reads better by the margin than every answer that stacks fewer, so that a repair stacked on
+// another (a layout table over a second decoding) must earn its place like the first one did.
+std::vector<Judged>::iterator ChosenAnswer(std::vector<Judged>& ranked, std::vector<Judged>::iterator asItIs) {
+  auto answer = asItIs;
+  double bestBelow = asItIs->evidence;  // the best evidence of answers with fewer repairs
+  for (int level = 1; level <= 2; ++level) {
+    const auto best = std::find_if(ranked.begin(), ranked.end(), [&](const Judged& e) { return Changes(e) == level; });
+    if (best == ranked.end()) continue;
+    if (best->evidence - bestBelow >= kRepairMargin) answer = best;
+    bestBelow = std::max(bestBelow, best->evidence);
+  }
+  return answer;
+}
+
 // Better reading first; of equals the one that changes less: the text as it is, then the earlier
 // reading.
 bool ComesBefore(const Judged& a, const Judged& b) {
@@ -275,18 +295,23 @@ Guess GuessRepair(std::span<const TextReading> readings, std::span<const Candida
   }
   const auto asItIs = std::find_if(judged.begin(), judged.end(), ChangesNothing);
   const double baseline = asItIs->evidence;
-  guess.readsRight = ChangesNothing(judged.front()) || judged.front().evidence - baseline < kRepairMargin;
-  if (guess.readsRight) std::rotate(judged.begin(), asItIs, asItIs + 1);
+  const auto answer = ChosenAnswer(judged, asItIs);
+  guess.readsRight = ChangesNothing(*answer);
+  std::rotate(judged.begin(), answer, answer + 1);
 
   for (Judged& entry : judged) {
     entry.candidate.gain = entry.evidence - baseline;
     entry.candidate.confidence = Confidence::Unlikely;
   }
-  // How far the answer is from another: for "reads right", from a table that would be named, which
-  // needs the margin on top. With no other answer, the lead counts as certain.
-  const double rival = judged.size() > 1 ? judged[1].evidence : judged[0].evidence - kCertainLead;
-  const double lead = judged.front().evidence - rival + (guess.readsRight ? kRepairMargin : 0);
-  judged.front().candidate.confidence = std::min(FromLead(lead), FromReading(judged.front()));
+  // How far the answer is from the next: a rival that changes more would need the margin on top.
+  // With no other answer, the lead counts as certain.
+  const Judged& chosen = judged.front();
+  double lead = kCertainLead;
+  if (judged.size() > 1) {
+    const Judged& rival = judged[1];
+    lead = chosen.evidence - rival.evidence + (Changes(rival) > Changes(chosen) ? kRepairMargin : 0);
+  }
+  judged.front().candidate.confidence = std::min(FromLead(lead), FromReading(chosen));
   for (Judged& entry : judged) guess.candidates.push_back(std::move(entry.candidate));
   return guess;
 }
