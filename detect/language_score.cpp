@@ -108,7 +108,9 @@ class Walk {
 
  private:
   double Within(Kind language, int first, int second) const {
-    if (language == Kind::Cyrillic) return tables_.russian[static_cast<std::size_t>(first * kPairClasses + second)];
+    if (language == Kind::Cyrillic) {
+      return std::max(kForeignStep, tables_.russian[static_cast<std::size_t>(first * kPairClasses + second)]);
+    }
     return std::max(kLatinFloor, tables_.english[static_cast<std::size_t>(first * kEnglishClasses + second)]);
   }
 

@@ -1,5 +1,5 @@
-// How often each letter follows another in ordinary Russian prose, counted from the sample text
-// shipped with the tests.
+// How often each letter follows another in ordinary Russian, counted from Russian manual pages and
+// the prose sample shipped with the tests (tools/make_russian_pairs.py says which).
 #pragma once
 
 #include <array>
