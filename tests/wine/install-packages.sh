@@ -16,6 +16,7 @@ if (( ${#packages[@]} == 0 )); then
     xvfb xauth x11-utils xdotool imagemagick     # a display, keys and screenshots
     fonts-dejavu-core                            # what "Courier" resolves to under Wine
     bible-kjv                                    # the English text the letter pairs are counted from
+    manpages-ru                                  # the Russian text the letter pairs are counted from
   )
 fi
 
