@@ -275,6 +275,8 @@ TEST_F(AnalysisTest, TableBestRepairsBrokenTextInAUtf8FileAndWritesUtf8) {
        "UTF-8 file, then cp866-shown-as-cp1251", testing::kSentence},
       {"broken twice: UTF-8 shown as Windows-1251, saved as UTF-8",
        InUtf8File(testing::kSentenceCases[5].broken), "UTF-8 file, then utf8-shown-as-cp1251", testing::kSentence},
+      {"broken twice, saved as UTF-8 each time", Cp1251ToUtf8(InUtf8File(testing::kSentenceCases[5].broken)),
+       "UTF-8 file decoded twice, then utf8-shown-as-cp1251", testing::kSentence},
       {"KOI8-R in a Windows-1251 file stays Windows-1251", Bytes(testing::kSentenceCases[0].broken),
        "--table best: koi8r-shown-as-cp1251", Bytes(testing::kSentence)},
       {"right in a UTF-8 file", testing::kSentence, "Reads right as UTF-8", testing::kSentence},

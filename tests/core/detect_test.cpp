@@ -206,9 +206,19 @@ TEST(GuessRepair, ACharacterTheReadingLostCountsAgainstIt) {
   EXPECT_TRUE(GuessRepair({}, candidates).candidates.empty());
 }
 
+// An answer far ahead of the rest that still reads as no language is not called sure.
+TEST(GuessRepair, AnAnswerThatReadsPoorlyIsNotCertainHoweverFarItLeads) {
+  std::string junk;
+  for (int i = 0; i < 2; ++i) junk += Bytes("ъыь щщъ ьъы ыыъ ьщъ ъьщ ыьъ щыь ъыщ ьыъ щьъ ъщы ыщь ьъщ щъь ");
+  const Guess guess = GuessRepair(AsIs(junk), AllCandidates());
+  ASSERT_GE(guess.candidates.size(), 2u);
+  EXPECT_GE(guess.candidates[0].gain - guess.candidates[1].gain, 30.0) << "the lead alone would be certain";
+  EXPECT_LT(guess.candidates[0].confidence, Confidence::Likely);
+}
+
 // --- StandardReadings
 
-TEST(StandardReadings, AddsTheUtf8ReadingOnlyForUtf8WithNonAsciiText) {
+TEST(StandardReadings, AddsTheUtf8ReadingsOnlyForUtf8WithNonAsciiText) {
   struct Case {
     std::string bytes;
     bool isSample;
@@ -225,12 +235,17 @@ TEST(StandardReadings, AddsTheUtf8ReadingOnlyForUtf8WithNonAsciiText) {
       {"\xB0" + utf8 + "\xD0\n\x94" + utf8 + "\xD0", true, {"\xB0" + utf8 + "\xD0\n\x94" + utf8 + "\xD0",
                                                             Bytes("Да\nДа")}, 0},
       {"\xB0" + utf8, false, {"\xB0" + utf8}, 0},
+      // Broken and saved as UTF-8 once more: what the first decoding gives is UTF-8 again.
+      {Cp1251ToUtf8(utf8), false, {Cp1251ToUtf8(utf8), utf8, Bytes("Да")}, 0},
+      {Cp1251ToUtf8(Cp1251ToUtf8(utf8)), false,
+       {Cp1251ToUtf8(Cp1251ToUtf8(utf8)), Cp1251ToUtf8(utf8), utf8}, 0},
   };
   for (const Case& c : cases) {
     const std::vector<TextReading> readings = StandardReadings(c.bytes, c.isSample);
     ASSERT_EQ(readings.size(), c.readings.size()) << c.bytes;
     for (std::size_t i = 0; i < readings.size(); ++i) {
-      EXPECT_EQ(readings[i].kind, i == 0 ? ReadingKind::AsIs : ReadingKind::Utf8);
+      const ReadingKind kinds[] = {ReadingKind::AsIs, ReadingKind::Utf8, ReadingKind::Utf8Twice};
+      EXPECT_EQ(readings[i].kind, kinds[i]) << c.bytes;
       EXPECT_EQ(readings[i].cp1251, c.readings[i]) << c.bytes;
     }
     EXPECT_EQ(readings.back().lostCharacters, c.lost) << c.bytes;
