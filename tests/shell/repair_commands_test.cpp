@@ -68,6 +68,10 @@ TEST_F(RepairCommands, GuessSelectsTheRightRepairAndEnterAppliesIt) {
       // A UTF-8 file of text shown wrong once, opened as it is: broken twice.
       {"UTF-8 file holding broken text", app::ToWide(Cp1251ToUtf8(Cp1251ToUtf8(Bytes(kSentence)))), "UTF-8",
        Bytes(kSentence)},
+      // That text shown wrong and saved as UTF-8 once more: the source is read as UTF-8 twice.
+      {"UTF-8 file holding text broken twice",
+       app::ToWide(Cp1251ToUtf8(Cp1251ToUtf8(Cp1251ToUtf8(Bytes(kSentence))))), "UTF-8, прочтённый дважды",
+       Bytes(kSentence)},
       {"Russian inside a line of code", app::ToWide(Cp1251ToUtf8(Bytes(kCodeLine))), "UTF-8", Bytes(kCodeLine)},
       // UTF-8 shown by a DOS console and copied from its window: pseudographics Windows-1251 lacks.
       {"copied from a console window", Utf16("╨Ч╨░╨▓╤В╤А╨░ ╨╝╤Л ╨┐╨╛╨╡╨┤╨╡╨╝ ╨╖╨░ ╨│╨╛╤А╨╛╨┤."),
