@@ -96,7 +96,12 @@ class Walk {
     }
     const bool wordStarts = GapLike(previous_) && current.kind == Kind::Cyrillic;
     if (wordStarts) wordStart_ = total_;
-    total_ += Evidence(current);
+    // A capital between small letters of one word (опциЯми) is what a code page leaves: the step back
+    // to the small letters costs as much as the step into it.
+    const bool backToSmall = capitalAfterSmall_ && current.kind == Kind::Cyrillic && !current.capital;
+    total_ += backToSmall ? kForeignStep : Evidence(current);
+    capitalAfterSmall_ = current.kind == Kind::Cyrillic && previous_.kind == Kind::Cyrillic && current.capital &&
+                         !previous_.capital;
     if (current.kind == Kind::Cyrillic) {
       wordLetters_ = wordStarts ? 1 : wordLetters_ + 1;
     } else if (previous_.kind == Kind::Cyrillic) {
@@ -149,6 +154,7 @@ class Walk {
   double total_ = 0;
   double wordStart_ = 0;     // the total before the Cyrillic word being read
   int wordLetters_ = 0;      // its letters so far
+  bool capitalAfterSmall_ = false;  // the last letter was a Cyrillic capital right after a small one
 };
 
 }  // namespace
