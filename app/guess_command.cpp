@@ -126,12 +126,7 @@ GuessChoice ChoiceOf(const Guess& guess, const std::vector<TextReading>& reading
 void Apply(App& app, ReadingKind kind, const SourceReadings& source, const std::string* tableFile) {
   Utf8ReadingLosses losses;
   if (Utf8Decodings(kind) > 0) {
-    std::string text = source.asIs;
-    for (int decoding = 0; decoding < Utf8Decodings(kind); ++decoding) {
-      Utf8ReadingLosses lost;
-      text = Utf8ToCp1251Lossy(text, &lost);
-      AddLosses(losses, lost);
-    }
+    const std::string text = Utf8ToCp1251Repeatedly(source.asIs, Utf8Decodings(kind), &losses);
     SetControlText(app, app.sourcePane, SourceTextAsIs(text));
   } else if (kind == ReadingKind::Console) {
     SetControlText(app, app.sourcePane, SourceTextAsIs(source.console));

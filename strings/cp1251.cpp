@@ -299,4 +299,16 @@ std::string_view WithoutUtf8ByteOrderMark(std::string_view utf8) noexcept {
   return utf8;
 }
 
+std::string Utf8ToCp1251Repeatedly(std::string_view utf8, int times, Utf8ReadingLosses* losses) {
+  std::string text(utf8);
+  Utf8ReadingLosses all;
+  for (int reading = 0; reading < times; ++reading) {
+    Utf8ReadingLosses lost;
+    text = Utf8ToCp1251Lossy(text, &lost);
+    AddLosses(all, lost);
+  }
+  if (losses) *losses = all;
+  return text;
+}
+
 }  // namespace tarvisk

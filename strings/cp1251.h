@@ -59,6 +59,9 @@ void AddLosses(Utf8ReadingLosses& into, const Utf8ReadingLosses& more);
 // The whole text at once, as Utf8ToCp1251Reader reads it.
 std::string Utf8ToCp1251Lossy(std::string_view utf8, Utf8ReadingLosses* losses = nullptr);
 
+// Text saved as UTF-8 more than once: reads it `times` times over, the losses of every reading added.
+std::string Utf8ToCp1251Repeatedly(std::string_view utf8, int times, Utf8ReadingLosses* losses = nullptr);
+
 // True when the bytes are valid UTF-8 and hold at least one non-ASCII character, the sign that a
 // text is UTF-8 rather than a single-byte code page. With `mayBeCut`, a sequence cut short by the end
 // (a sample taken from the middle of a file) is allowed.

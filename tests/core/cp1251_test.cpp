@@ -103,6 +103,18 @@ TEST(Cp1251, Utf8ReadingCountsWhatItCannotCarry) {
   EXPECT_EQ(losses.unmappableExamples, (std::vector<char32_t>{0x4E00, 0x1F600}));
 }
 
+TEST(Cp1251, TextSavedAsUtf8TwiceReadsBackInTwoReadings) {
+  const std::string word = "\xE0\xE1\xA8";  // абЁ
+  const std::string twice = Cp1251ToUtf8(Cp1251ToUtf8(word));
+  Utf8ReadingLosses losses;
+  EXPECT_EQ(Utf8ToCp1251Repeatedly(twice, 2, &losses), word);
+  EXPECT_FALSE(losses.Any());
+  EXPECT_EQ(Utf8ToCp1251Repeatedly(twice, 0), twice);
+  // A character the code page lacks, lost in the first reading, is counted once and stays '?'.
+  EXPECT_EQ(Utf8ToCp1251Repeatedly("\xE4\xB8\x80", 2, &losses), "?");
+  EXPECT_EQ(losses.unmappable, 1u);
+}
+
 TEST(Cp1251, Utf8ReadingIsTheSameWhereverTheChunksAreCut) {
   const std::string text =
       "\xD0\x9F\xE2\x82\xAC\xF0\x9F\x98\x80z\x80\xE2\x82\xD1\x8F\xE4\xB8\x80\xC3";
