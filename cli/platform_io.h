@@ -55,6 +55,8 @@ struct FileIdentity {
 };
 // Nothing when the name leads to no file.
 std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);
+// The file standard input reads (shell redirection `< file`); nothing for a pipe, a terminal or none.
+std::optional<FileIdentity> IdentityOfStandardInput();
 
 // Pushes a written file's data to the disk before it is renamed into place. False on failure.
 bool FlushToDisk(std::FILE* file);

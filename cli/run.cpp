@@ -75,6 +75,12 @@ ReadFiles FilesRead(const Settings& settings) {
     if (IsStandardInput(input)) continue;
     if (const auto identity = IdentityOf(input)) files.inputs.emplace(*identity, input);
   }
+  // Standard input redirected from a file (`< file`) reads that file like a name given.
+  const bool readsStandardInput = settings.inputs.empty() ||
+                                  std::find(settings.inputs.begin(), settings.inputs.end(), path("-")) != settings.inputs.end();
+  if (const auto identity = readsStandardInput ? IdentityOfStandardInput() : std::nullopt) {
+    files.inputs.emplace(*identity, path("-"));
+  }
   for (const TableStep& step : settings.tableSteps) {
     if (!ReadsCharsetFile(step)) continue;
     if (const auto identity = IdentityOf(step.path)) files.charsetFiles.emplace(*identity, step.path);
@@ -95,7 +101,8 @@ std::optional<Failure> CheckOutputs(const Settings& settings) {
         IsStandardInput(output.name) ? std::nullopt : IdentityOf(output.name);
     if (identity) {
       if (const auto input = read.inputs.find(*identity); input != read.inputs.end()) {
-        return Failure{kExitUsage, Message(output.role, " would overwrite the input ", Quoted(input->second))};
+        const std::string inputName = IsStandardInput(input->second) ? "standard input" : Quoted(input->second);
+        return Failure{kExitUsage, Message(output.role, " would overwrite the input ", inputName)};
       }
     }
     const PlannedOutput* earlier = nullptr;

@@ -386,6 +386,44 @@ TEST_F(CliTest, StandardOutputThatCannotBeWrittenIsAnError) {
 
 // --- refused command lines and failing files ---------------------------------------------------
 
+// Standard input redirected from a file is that file: a result written over it loses the input as a
+// named input would, so it is refused the same way, whatever the output's role.
+TEST_F(CliTest, StandardInputFromAFileIsNeverOverwritten) {
+  fs::create_directories(Work("folder"));
+  WriteFile(Work("a.txt"), "keep me");
+  WriteFile(Work("folder/b.txt"), "keep me too");
+  WriteFile(Work("b.txt"), "input b");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string standardInput;
+  };
+  const std::vector<Case> cases = {
+      {{"-o", "a.txt"}, "a.txt"},
+      {{"-o", "a.txt", "-"}, "a.txt"},
+      {{"-o", "./a.txt", "b.txt", "-"}, "a.txt"},
+      {{"--save-table", "a.txt"}, "a.txt"},
+      {{"--save-table", "folder/b.txt", "-o", "c.txt"}, "folder/b.txt"},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const auto& a : c.arguments) trace += a + " ";
+    SCOPED_TRACE(trace + "< " + c.standardInput);
+    RunBounds bounds;
+    bounds.standardInput = Work(c.standardInput);
+    const RunResult result = RunBounded(c.arguments, bounds);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("would overwrite the input standard input"), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(ReadFile(Work("a.txt")), "keep me");
+  EXPECT_EQ(ReadFile(Work("folder/b.txt")), "keep me too");
+  EXPECT_FALSE(fs::exists(Work("c.txt")));
+  // Another file on standard input is converted as ever.
+  RunBounds other;
+  other.standardInput = Work("b.txt");
+  EXPECT_EQ(RunBounded({"-o", "a.txt"}, other).exitCode, 0);
+  EXPECT_EQ(ReadFile(Work("a.txt")), "input b");
+}
+
 TEST_F(CliTest, ErrorsNameTheProblemAndExitWithTheirCode) {
   WriteFile(Work("in.txt"), "keep me");
   fs::create_directories(Work("folder"));
