@@ -10,6 +10,8 @@
 //   a file with several names    the complete temporary file is copied into it in place, so that
 //                                every name sees the new text; should that copy fail, the temporary
 //                                file is kept and named in the message
+//   a writable file in a folder  the result is made whole in the system's temporary folder, then
+//   that forbids new files       copied into the file in place, as for several names
 //   a read-only file, a folder   refused
 #pragma once
 
@@ -39,6 +41,7 @@ class OutputFile {
   enum class Way { StandardOutput, Straight, Replace, InPlace };
 
   std::optional<std::string> OpenTemporary(bool keepAttributes);
+  std::optional<std::string> OpenTemporary(bool keepAttributes, const std::filesystem::path& folder);
   std::optional<std::string> CopyInPlace();
   void Discard();
 

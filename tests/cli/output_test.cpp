@@ -257,6 +257,39 @@ TEST_F(OutputTest, AReadOnlyFileIsRefusedAndKept) {
   }
 }
 
+// A folder that forbids new files, holding a file that may be written: the result is made whole in
+// the temporary folder, then written into the file in place; a new name there is refused. Root may
+// make files anywhere, so then the program runs as another user.
+TEST_F(OutputTest, AWritableFileInAFolderThatForbidsNewFilesIsWrittenInPlace) {
+  constexpr uid_t kNobody = 65534;
+  const bool asRoot = ::geteuid() == 0;
+  fs::create_directory(Work("locked"));
+  fs::create_directory(Work("temporary"));
+  WriteFile(Work("locked/out.txt"), "old text that is longer");
+  fs::permissions(Work("temporary"), fs::perms(01777));
+  if (asRoot) {
+    ASSERT_EQ(::chown(Work("locked/out.txt").c_str(), kNobody, kNobody), 0);
+    fs::permissions(Work("in.txt"), fs::perms(0644));
+  } else {
+    fs::permissions(Work("locked"), fs::perms(0555));
+  }
+  ::setenv("TMPDIR", Work("temporary").c_str(), 1);
+  RunBounds bounds;
+  bounds.user = kNobody;
+  const RunResult written = RunBounded({"in.txt", "-o", "locked/out.txt"}, bounds);
+  const RunResult refused = RunBounded({"in.txt", "-o", "locked/new.txt"}, bounds);
+  ::unsetenv("TMPDIR");
+  fs::permissions(Work("locked"), fs::perms(0755));
+  EXPECT_EQ(written.exitCode, 0) << written.err;
+  EXPECT_EQ(ReadFile(Work("locked/out.txt")), kText);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_TRUE(Contains(refused.err, "'locked/new.txt'")) << refused.err;
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(Work("locked"))) left.push_back(entry.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"out.txt"});
+  EXPECT_TRUE(fs::is_empty(Work("temporary")));
+}
+
 // Every name of a file with several sees the new text: the file changes, the names stay one file.
 TEST_F(OutputTest, AFileWithSeveralNamesChangesForAllOfThem) {
   fs::create_directory(Work("other"));
