@@ -3,6 +3,7 @@
 #endif
 #include <windows.h>
 #include <io.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -43,5 +44,24 @@ bool ReadAt(std::FILE* file, std::uint64_t offset, char* buffer, std::size_t siz
   }
   return true;
 }
+
+std::optional<std::uint64_t> FileSize(std::FILE* file) {
+  struct _stati64 info {};
+  if (_fstati64(_fileno(file), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) return std::nullopt;
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::optional<std::uint64_t> StreamPosition(std::FILE* file) {
+  const __int64 position = _ftelli64(file);
+  if (position < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(position);
+}
+
+void SetStreamPosition(std::FILE* file, std::uint64_t position) {
+  _fseeki64(file, static_cast<__int64>(position), SEEK_SET);
+}
+
+// A Windows pipe's buffer is fixed when it is made.
+void EnlargePipeBuffer(std::FILE*) {}
 
 }  // namespace tarvisk::cli

@@ -135,6 +135,17 @@ std::optional<Failure> SaveTable(const SubstitutionTable& table, const path& nam
   return std::nullopt;
 }
 
+// A file that changed size while it was read, in one line: what the result holds of it.
+std::string ChangeText(const InputChange& change) {
+  const std::string sizes = Message("changed size while it was read (", std::to_string(change.sizeAtStart),
+                                    " bytes at the start, ", std::to_string(change.sizeAtEnd), " at the end)");
+  if (change.read < change.expected) {
+    return Message(sizes, ": the result holds only the first ", std::to_string(change.read), " of its ",
+                   std::to_string(change.expected), " bytes");
+  }
+  return Message(sizes, ": the result holds the ", std::to_string(change.expected), " bytes it had at the start");
+}
+
 // Converts one input into an open output; `outputName` only names it in messages. An input whose
 // start was read ahead (to choose a table) is converted from that start on.
 std::optional<Failure> ConvertInput(const ConversionPlan& plan, const path& input, HeldStreams& held,
@@ -148,8 +159,9 @@ std::optional<Failure> ConvertInput(const ConversionPlan& plan, const path& inpu
     return Failure{kExitInputOutput, Message("cannot open ", inputName, ": ", std::strerror(errno))};
   }
   StreamConverter converter(plan);
-  // A file opened here, with nothing read from it yet, may be read in pieces by offset.
-  const bool unreadFile = ahead == nullptr && !IsStandardInput(input);
+  // An input none of which was read ahead may be read in pieces by offset when it is a regular
+  // file (standard input too, from where it stands).
+  const bool unreadFile = ahead == nullptr;
   const StreamError error =
       converter.Run(in, out, ahead != nullptr ? ahead->head : std::string_view(), unreadFile);
   const std::string reason = std::strerror(errno);
@@ -158,6 +170,10 @@ std::optional<Failure> ConvertInput(const ConversionPlan& plan, const path& inpu
   }
   if (ahead != nullptr) ahead->head.clear();
   if (ahead == nullptr && !IsStandardInput(input)) std::fclose(in);
+  if (const auto& change = converter.Change(); change && error != StreamError::Shortened) {
+    WriteErrorLine(Message("tarvisk-cli: ", inputName, ": ", ChangeText(*change)));
+  }
+  if (error == StreamError::Shortened) return Failure{kExitInputOutput, Message(inputName, ": ", ChangeText(*converter.Change()))};
   if (error == StreamError::Read) return Failure{kExitInputOutput, Message("cannot read ", inputName, ": ", reason)};
   if (error == StreamError::Write) {
     return Failure{kExitInputOutput, Message("cannot write ", outputName, ": ", reason)};

@@ -5,9 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "strings/cp1251.h"
 #include "table/decode.h"
@@ -49,6 +58,7 @@ std::string Converted(const ConversionPlan& plan, const std::string& input, Inpu
 
 // What the plan must make of `input`, step by step on the whole text.
 std::string Expected(const ConversionPlan& plan, std::string text) {
+  if (plan.utf8Decodings != 0) text = Utf8ToCp1251Repeatedly(text, plan.utf8Decodings);
   if (plan.splitLength) text = SplitIntoLines(text, *plan.splitLength);
   if (plan.capitalize == CapitalizeRule::AfterPeriod) {
     text = CapitalizeAfterPeriod(text);
@@ -110,6 +120,134 @@ TEST(StreamConverter, CapitalizingSplittingAndEmptyInput) {
   ConversionPlan empty;
   empty.width = 5;
   ExpectEveryWayGives(empty, "", "empty input");
+}
+
+// UTF-8 of every kind, cut everywhere by the slices: Russian, ASCII, characters Windows-1251 lacks
+// (of 3 and 4 bytes), sequences cut short, stray continuation bytes, overlong forms. Read on one
+// thread or side by side, the text and the losses counted are the same.
+TEST(StreamConverter, ReadingUtf8SideBySideIsReadingItInOrder) {
+  const std::string pieces[] = {"Привет, мир! ", "plain ascii text ", "\xE4\xB8\xAD\xE6\x96\x87 ", "\xF0\x9F\x98\x80",
+                                "\xD0", "\x80\x80", "\xE2\x82", "\xC0\xAF", "ё\r\n", "\xF4\x90\x80\x80", "\xED\xA0\x80"};
+  std::mt19937 random(7);
+  std::string input;
+  while (input.size() < 60000) input += pieces[random() % std::size(pieces)];
+  for (const int decodings : {1, 2}) {
+    for (const bool utf8 : {false, true}) {
+      ConversionPlan plan;
+      plan.table = testing::TableVariety().front().table;
+      plan.utf8Decodings = decodings;
+      plan.utf8 = utf8;
+      ExpectEveryWayGives(plan, input, "from UTF-8 x" + std::to_string(decodings) + (utf8 ? " to UTF-8" : ""));
+      Utf8ReadingLosses expected;
+      Utf8ToCp1251Repeatedly(input, decodings, &expected);
+      for (const unsigned jobs : {1u, 2u, 5u}) {
+        plan.jobs = jobs;
+        plan.sliceBytes = 1001;
+        TemporaryFile in;
+        TemporaryFile out;
+        std::fwrite(input.data(), 1, input.size(), in.file);
+        std::rewind(in.file);
+        StreamConverter converter(plan);
+        ASSERT_EQ(converter.Run(in.file, out.file, {}, true), StreamError::None);
+        const Utf8ReadingLosses losses = converter.ReadingLosses();
+        EXPECT_EQ(losses.unmappable, expected.unmappable) << jobs;
+        EXPECT_EQ(losses.invalid, expected.invalid) << jobs;
+        EXPECT_EQ(losses.unmappableExamples, expected.unmappableExamples) << jobs;
+      }
+    }
+  }
+}
+
+// A named file, or standard input that is one, is read from where its stream stands, and left
+// standing after what was read, as a program reading it to its end would leave it.
+TEST(StreamConverter, AFileIsReadFromItsPositionAndLeftAtItsEnd) {
+  const std::string input = testing::TextOfEveryByte(30000, 3);
+  ConversionPlan plan;
+  plan.table = testing::TableVariety().front().table;
+  for (const unsigned jobs : {1u, 4u}) {
+    plan.jobs = jobs;
+    plan.sliceBytes = 1000;
+    TemporaryFile in;
+    TemporaryFile out;
+    std::fwrite(input.data(), 1, input.size(), in.file);
+    std::fseek(in.file, 4321, SEEK_SET);
+    StreamConverter converter(plan);
+    ASSERT_EQ(converter.Run(in.file, out.file, {}, true), StreamError::None);
+    EXPECT_EQ(std::ftell(in.file), static_cast<long>(input.size()));
+    std::string result(static_cast<std::size_t>(std::ftell(out.file)), '\0');
+    std::rewind(out.file);
+    ASSERT_EQ(std::fread(result.data(), 1, result.size(), out.file), result.size());
+    EXPECT_EQ(result, Expected(plan, input.substr(4321))) << jobs;
+  }
+}
+
+// A file that another program appends to, or cuts short, while it is converted: the output is the
+// conversion of the file's start, whole and in order, never with a hole; a change of size is
+// reported, and the run fails only when the output lacks part of what the file held at the start.
+TEST(StreamConverter, AFileChangingWhileReadGivesAWholeStart) {
+  const std::string original = testing::TextOfEveryByte(3 << 20, 11);
+  const std::string more = testing::TextOfEveryByte(1 << 16, 12);
+  const std::filesystem::path name = std::filesystem::temp_directory_path() /
+                                     ("tarvisk-growing-" + std::to_string(::getpid()));
+  ConversionPlan plan;
+  plan.table = testing::TableVariety().front().table;
+  plan.width = 70;
+  for (const bool grows : {true, false}) {
+    for (const unsigned jobs : {1u, 2u, 5u, 8u}) {
+      SCOPED_TRACE(std::string(grows ? "growing" : "shrinking") + ", " + std::to_string(jobs) + " threads");
+      plan.jobs = jobs;
+      plan.sliceBytes = 4096;
+      { std::ofstream(name, std::ios::binary) << original; }
+      std::FILE* in = std::fopen(name.c_str(), "rb");
+      TemporaryFile out;
+      ASSERT_TRUE(in != nullptr && out.file != nullptr);
+      std::atomic<bool> done = false;
+      std::string content = original;  // what the file holds once the other writer has stopped
+      std::thread other([&] {
+        if (!grows) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          std::filesystem::resize_file(name, original.size() / 2);
+          content.resize(original.size() / 2);
+          return;
+        }
+        std::ofstream append(name, std::ios::binary | std::ios::app);
+        while (!done) {
+          append.write(more.data(), static_cast<std::streamsize>(more.size()));
+          append.flush();
+          content += more;
+        }
+      });
+      StreamConverter converter(plan);
+      const StreamError error = converter.Run(in, out.file, {}, true);
+      done = true;
+      other.join();
+      std::fclose(in);
+      std::string result(static_cast<std::size_t>(std::ftell(out.file)), '\0');
+      std::rewind(out.file);
+      ASSERT_EQ(std::fread(result.data(), 1, result.size(), out.file), result.size());
+      // The file's bytes only ever grow at its end or go: what was read is the start of either.
+      const std::string& source = grows ? content : original;
+      const std::size_t read = static_cast<std::size_t>(converter.BytesRead());
+      ASSERT_LE(read, source.size());
+      EXPECT_EQ(result, Expected(plan, source.substr(0, read)));
+      const std::optional<InputChange>& change = converter.Change();
+      if (change) {
+        EXPECT_EQ(change->read, read);
+        EXPECT_EQ(error, read < change->expected ? StreamError::Shortened : StreamError::None);
+        EXPECT_NE(change->sizeAtStart, change->sizeAtEnd);
+        if (grows) {
+          EXPECT_EQ(read, change->sizeAtStart);  // what it held at the start, not what came after
+          EXPECT_LE(change->sizeAtEnd, content.size());
+        } else {
+          EXPECT_EQ(change->sizeAtEnd, original.size() / 2);
+        }
+      } else {
+        EXPECT_EQ(error, StreamError::None);
+        EXPECT_GE(read, grows ? original.size() : original.size() / 2);
+      }
+    }
+  }
+  std::filesystem::remove(name);
 }
 
 }  // namespace
