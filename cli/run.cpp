@@ -1,13 +1,17 @@
 // The converter's course: read the command line, build the table, check that no result would land
 // on an input, then convert every input.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <map>
+#include <mutex>
 #include <new>
 #include <system_error>
+#include <thread>
 
 #include "cli/analysis_commands.h"
 #include "cli/convert.h"
@@ -17,6 +21,7 @@
 #include "cli/output_file.h"
 #include "cli/platform_io.h"
 #include "cli/table_spec.h"
+#include "cli/temporary_files.h"
 #include "table/charset_file.h"
 
 namespace tarvisk::cli {
@@ -28,11 +33,22 @@ bool IsStandardInput(const path& input) { return input == "-"; }
 
 std::string Quoted(const path& name) { return Message("'", DisplayName(name), "'"); }
 
+// Lines for standard error held back, so that files converted side by side speak in input order.
+using Lines = std::vector<std::string>;
+
 // A message quotes what the user typed, which may hold line ends: it stays one line all the same.
-int Report(const Failure& failure) {
-  std::string line = failure.message;
+void Say(const std::string& message, Lines* later = nullptr) {
+  std::string line = Message("tarvisk-cli: ", message);
   std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-  WriteErrorLine(Message("tarvisk-cli: ", line));
+  if (later != nullptr) {
+    later->push_back(std::move(line));
+  } else {
+    WriteErrorLine(line);
+  }
+}
+
+int Report(const Failure& failure, Lines* later = nullptr) {
+  Say(failure.message, later);
   return failure.exitCode;
 }
 
@@ -148,9 +164,16 @@ std::string ChangeText(const InputChange& change) {
 
 // Converts one input into an open output; `outputName` only names it in messages. An input whose
 // start was read ahead (to choose a table) is converted from that start on.
-std::optional<Failure> ConvertInput(const ConversionPlan& plan, const path& input, HeldStreams& held,
-                                    std::FILE* out, const std::string& outputName) {
-  HeldStream* ahead = held.Take(input);
+// How a conversion goes: `onThisThread` starts no thread (the caller converts many files side by
+// side); `later` holds its messages back.
+struct Course {
+  bool onThisThread = false;
+  Lines* later = nullptr;
+};
+
+std::optional<Failure> ConvertInput(const ConversionPlan& plan, const path& input, HeldStreams* held,
+                                    std::FILE* out, const std::string& outputName, const Course& course) {
+  HeldStream* ahead = held != nullptr ? held->Take(input) : nullptr;
   std::FILE* in = ahead != nullptr           ? ahead->stream
                   : IsStandardInput(input) ? BinaryStandardInput()
                                            : OpenForReading(input);
@@ -163,15 +186,15 @@ std::optional<Failure> ConvertInput(const ConversionPlan& plan, const path& inpu
   // file (standard input too, from where it stands).
   const bool unreadFile = ahead == nullptr;
   const StreamError error =
-      converter.Run(in, out, ahead != nullptr ? ahead->head : std::string_view(), unreadFile);
+      converter.Run(in, out, ahead != nullptr ? ahead->head : std::string_view(), unreadFile, course.onThisThread);
   const std::string reason = std::strerror(errno);
   if (const std::string lost = ReadingLossesText(converter.ReadingLosses()); !lost.empty()) {
-    WriteErrorLine(Message("tarvisk-cli: ", inputName, ": ", lost));
+    Say(Message(inputName, ": ", lost), course.later);
   }
   if (ahead != nullptr) ahead->head.clear();
   if (ahead == nullptr && !IsStandardInput(input)) std::fclose(in);
   if (const auto& change = converter.Change(); change && error != StreamError::Shortened) {
-    WriteErrorLine(Message("tarvisk-cli: ", inputName, ": ", ChangeText(*change)));
+    Say(Message(inputName, ": ", ChangeText(*change)), course.later);
   }
   if (error == StreamError::Shortened) return Failure{kExitInputOutput, Message(inputName, ": ", ChangeText(*converter.Change()))};
   if (error == StreamError::Read) return Failure{kExitInputOutput, Message("cannot read ", inputName, ": ", reason)};
@@ -187,28 +210,94 @@ std::vector<path> InputsOrStandardInput(const Settings& settings) {
 }
 
 // All inputs into one output, which (when it is a file) appears only when every input was converted.
-int ConvertToOutput(const ConversionPlan& plan, const std::vector<path>& inputs, HeldStreams& held,
-                    const path& name) {
+int ConvertToOutput(const ConversionPlan& plan, const std::vector<path>& inputs, HeldStreams* held,
+                    const path& name, const Course& course = {}) {
   OutputFile file(name);
   if (const auto reason = file.Open()) {
-    return Report({kExitInputOutput, Message("cannot write ", Target(name), ": ", *reason)});
+    return Report({kExitInputOutput, Message("cannot write ", Target(name), ": ", *reason)}, course.later);
   }
   for (const path& input : inputs) {
-    if (const auto failure = ConvertInput(plan, input, held, file.Stream(), Target(name))) return Report(*failure);
+    if (const auto failure = ConvertInput(plan, input, held, file.Stream(), Target(name), course)) {
+      return Report(*failure, course.later);
+    }
   }
   if (const auto reason = file.Commit()) {
-    return Report({kExitInputOutput, Message("cannot write ", Target(name), ": ", *reason)});
+    return Report({kExitInputOutput, Message("cannot write ", Target(name), ": ", *reason)}, course.later);
   }
   return kExitSuccess;
+}
+
+// Files up to this size are converted side by side, each on one thread from start to end; a larger
+// one, or a stream, gets every thread for itself in its turn.
+constexpr std::uintmax_t kSmallFileBytes = 4u << 20;
+
+bool ConvertsAlone(const path& input, const HeldStreams& held) {
+  if (held.Find(input) != nullptr || IsStreamInput(input)) return true;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(input, error);
+  return !error && size > kSmallFileBytes;  // one that cannot be read fails in its turn and says why
+}
+
+// Converts inputs [from, to), small files all, on a few threads started once, each taking the next
+// file; the messages come out in input order, each file's as soon as those before it are done.
+int ConvertSideBySide(const ConversionPlan& plan, const std::vector<path>& inputs, std::size_t from, std::size_t to,
+                      const path& directory) {
+  struct Done {
+    bool done = false;
+    int exitCode = kExitSuccess;
+    Lines lines;
+  };
+  std::vector<Done> results(to - from);
+  std::mutex mutex;
+  std::condition_variable finished;
+  std::atomic<std::size_t> next = from;
+  const auto work = [&] {
+    for (std::size_t at; (at = next++) < to;) {
+      Done result;
+      try {
+        const Course course{true, &result.lines};
+        result.exitCode = ConvertToOutput(plan, {inputs[at]}, nullptr, ResultInDirectory(directory, inputs[at]), course);
+      } catch (const std::bad_alloc&) {
+        result.exitCode = Report({kExitInputOutput, "out of memory"}, &result.lines);
+      } catch (const std::exception& error) {
+        result.exitCode = Report({kExitInputOutput, Message("stopped: ", error.what())}, &result.lines);
+      }
+      result.done = true;
+      std::lock_guard lock(mutex);
+      results[at - from] = std::move(result);
+      finished.notify_one();
+    }
+  };
+  // Each thread keeps one temporary file at a time, and each must be removed on an interruption.
+  const std::size_t threads = std::clamp<std::size_t>(std::min<std::size_t>(plan.jobs, to - from), 1,
+                                                      kTemporaryFilesKept - 1);
+  std::vector<std::thread> workers;
+  for (std::size_t i = 0; i < threads; ++i) workers.emplace_back(work);
+  int exitCode = kExitSuccess;
+  for (Done& result : results) {
+    std::unique_lock lock(mutex);
+    finished.wait(lock, [&] { return result.done; });
+    const Lines lines = std::move(result.lines);
+    lock.unlock();
+    for (const std::string& line : lines) WriteErrorLine(line);
+    if (result.exitCode != kExitSuccess) exitCode = result.exitCode;
+  }
+  for (std::thread& worker : workers) worker.join();
+  return exitCode;
 }
 
 // One file per input; a failing input is reported and the others are still converted.
 int ConvertToDirectory(const ConversionPlan& plan, const Settings& settings, HeldStreams& held,
                        const path& directory) {
   int exitCode = kExitSuccess;
-  for (const path& input : settings.inputs) {
-    const int result = ConvertToOutput(plan, {input}, held, ResultInDirectory(directory, input));
+  const std::vector<path>& inputs = settings.inputs;
+  for (std::size_t at = 0; at < inputs.size();) {
+    std::size_t end = at;
+    while (end < inputs.size() && !ConvertsAlone(inputs[end], held)) ++end;
+    const int result = end > at ? ConvertSideBySide(plan, inputs, at, end, directory)
+                                : ConvertToOutput(plan, {inputs[at]}, &held, ResultInDirectory(directory, inputs[at]));
     if (result != kExitSuccess) exitCode = result;
+    at = std::max(end, at + 1);
   }
   return exitCode;
 }
@@ -238,7 +327,7 @@ int Convert(const std::vector<Argument>& arguments) {
   }
   const ConversionPlan plan = MakePlan(*settings, std::move(*table));
   if (settings->outputDirectory) return ConvertToDirectory(plan, *settings, held, *settings->outputDirectory);
-  return ConvertToOutput(plan, InputsOrStandardInput(*settings), held, settings->outputFile.value_or("-"));
+  return ConvertToOutput(plan, InputsOrStandardInput(*settings), &held, settings->outputFile.value_or("-"));
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 // kill) removes them instead of leaving hidden, half-written files beside the results.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 
 namespace tarvisk::cli {
+
+// How many temporary files are remembered at once; more are made but not removed on an interruption.
+constexpr std::size_t kTemporaryFilesKept = 32;
 
 // Adds a temporary file that exists from now on; a name too long to keep is not kept.
 void RememberTemporaryFile(const std::filesystem::path& path);
