@@ -344,7 +344,7 @@ class StreamConverter::Pipeline {
   Pipeline(StreamConverter& converter, std::FILE* in, std::FILE* out, std::string_view head, bool unreadFile,
            bool onThisThread)
       : converter_(converter), in_(in), out_(out), head_(head), extent_(ExtentOf(in)),
-        byOffset_(unreadFile && head.empty() && extent_.regular),
+        byOffset_(unreadFile && head.empty() && extent_.regular && (converter.sideBySide_ || onThisThread)),
         threads_(Threads(onThisThread)), work_(threads_), order_(threads_ + 1),
         onThisThread_(onThisThread), handOffs_(converter.sideBySide_ || byOffset_) {
     nextStart_->Set({});
@@ -353,6 +353,7 @@ class StreamConverter::Pipeline {
   StreamError Run() {
     EnlargePipeBuffer(in_);
     EnlargePipeBuffer(out_);
+    if (std::fflush(out_) != 0) return StreamError::Write;  // what went before, ahead of the blocks
     if (onThisThread_) {
       RunHere();
     } else {
@@ -546,7 +547,7 @@ class StreamConverter::Pipeline {
   // --- writing -----------------------------------------------------------------------------------
 
   void WriteBlock(std::string& block) {
-    if (!writeFailed_ && std::fwrite(block.data(), 1, block.size(), out_) != block.size()) {
+    if (!writeFailed_ && !WriteAll(out_, block.data(), block.size())) {
       writeError_ = errno != 0 ? errno : EIO;
       writeFailed_ = true;  // stops the reader; the rest of the input is not needed
     }

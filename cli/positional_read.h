@@ -27,6 +27,11 @@ std::optional<std::uint64_t> FileSize(std::FILE* file);
 std::optional<std::uint64_t> StreamPosition(std::FILE* file);
 void SetStreamPosition(std::FILE* file, std::uint64_t position);
 
+// Writes the whole block, past the stream's own buffer where the system allows (a block is large
+// already: copying it there and cutting it into its size only costs). The stream is flushed of
+// anything else first. False (errno set) on failure.
+bool WriteAll(std::FILE* file, const char* data, std::size_t size);
+
 // A pipe gets the largest buffer the system allows an unprivileged program: with the default 64 KiB
 // one, every write of a slice waits for the reader many times over. Anything else is left alone.
 void EnlargePipeBuffer(std::FILE* file);

@@ -27,6 +27,18 @@ bool ReadAt(std::FILE* file, std::uint64_t offset, char* buffer, std::size_t siz
   return true;
 }
 
+bool WriteAll(std::FILE* file, const char* data, std::size_t size) {
+  if (std::fflush(file) != 0) return false;
+  while (size != 0) {
+    const ssize_t count = ::write(::fileno(file), data, size);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    data += count;
+    size -= static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
 std::optional<std::uint64_t> FileSize(std::FILE* file) {
   struct stat info;
   if (::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;

@@ -45,6 +45,11 @@ bool ReadAt(std::FILE* file, std::uint64_t offset, char* buffer, std::size_t siz
   return true;
 }
 
+// Through the stream, so that whatever standard output does for a console still happens.
+bool WriteAll(std::FILE* file, const char* data, std::size_t size) {
+  return std::fwrite(data, 1, size, file) == size;
+}
+
 std::optional<std::uint64_t> FileSize(std::FILE* file) {
   struct _stati64 info {};
   if (_fstati64(_fileno(file), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) return std::nullopt;
