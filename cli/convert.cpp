@@ -214,7 +214,7 @@ std::string ReadingLossesText(const Utf8ReadingLosses& losses) {
   return text;
 }
 
-unsigned DefaultJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
+unsigned DefaultJobs() { return UsableProcessors(); }
 
 // One thread's own copy of the stages, with the buffers between them.
 struct StreamConverter::Chain {
@@ -380,11 +380,12 @@ class StreamConverter::Pipeline {
   }
 
  private:
-  // Converting threads: as many as asked for where the stages allow, but no more than the input
-  // has slices.
+  // Converting threads: as many as asked for where the stages allow, but no more than there are
+  // processors to run them (more only take turns on the same ones, and slow everyone) or slices
+  // in the input.
   unsigned Threads(bool onThisThread) const {
     if (onThisThread || !converter_.sideBySide_) return 1;
-    const unsigned asked = converter_.plan_.jobs;
+    const unsigned asked = std::min(converter_.plan_.jobs, UsableProcessors());
     if (!byOffset_) return asked;
     const std::uint64_t slices = (extent_.Expected() + converter_.sliceBytes_ - 1) / converter_.sliceBytes_;
     return static_cast<unsigned>(std::clamp<std::uint64_t>(slices, 1, asked));

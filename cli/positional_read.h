@@ -32,6 +32,9 @@ void SetStreamPosition(std::FILE* file, std::uint64_t position);
 // anything else first. False (errno set) on failure.
 bool WriteAll(std::FILE* file, const char* data, std::size_t size);
 
+// The processors this process may run on (its affinity mask, where the system has one), at least 1.
+unsigned UsableProcessors();
+
 // A pipe gets the largest buffer the system allows an unprivileged program: with the default 64 KiB
 // one, every write of a slice waits for the reader many times over. Anything else is left alone.
 void EnlargePipeBuffer(std::FILE* file);

@@ -1,10 +1,12 @@
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <thread>
 
 #include "cli/positional_read.h"
 
@@ -53,6 +55,15 @@ std::optional<std::uint64_t> StreamPosition(std::FILE* file) {
 
 void SetStreamPosition(std::FILE* file, std::uint64_t position) {
   ::fseeko(file, static_cast<off_t>(position), SEEK_SET);
+}
+
+unsigned UsableProcessors() {
+#ifdef CPU_COUNT
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 namespace {

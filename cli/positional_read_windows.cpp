@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 
 #include "cli/positional_read.h"
 
@@ -64,6 +65,17 @@ std::optional<std::uint64_t> StreamPosition(std::FILE* file) {
 
 void SetStreamPosition(std::FILE* file, std::uint64_t position) {
   _fseeki64(file, static_cast<__int64>(position), SEEK_SET);
+}
+
+unsigned UsableProcessors() {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+    unsigned count = 0;
+    for (; process != 0; process &= process - 1) ++count;
+    return count;
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // A Windows pipe's buffer is fixed when it is made.
