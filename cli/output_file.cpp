@@ -130,7 +130,7 @@ std::optional<std::string> OutputFile::OpenTemporary(bool keepAttributes, const 
   return ErrnoReason();
 }
 
-std::optional<std::string> OutputFile::Commit() {
+std::optional<std::string> OutputFile::Commit(bool diskLater) {
   std::FILE* file = file_;
   file_ = nullptr;
   switch (way_) {
@@ -142,15 +142,28 @@ std::optional<std::string> OutputFile::Commit() {
     case Way::InPlace:
       break;
   }
-  std::optional<std::string> reason = Close(file, true);
+  const bool waits = diskLater && way_ == Way::Replace && kFlushesWholeFileSystems;
+  std::optional<std::string> reason = Close(file, !waits);
   if (!reason && way_ == Way::InPlace) return CopyInPlace();
-  if (!reason) {
-    const std::string moved = MoveIntoPlace(temporary_, target_);
-    if (!moved.empty()) reason = moved;
+  if (!reason && waits) {
+    waiting_ = true;
+    return std::nullopt;
   }
-  if (reason) {
+  if (!reason) {
+    waiting_ = true;
+    return Place();
+  }
+  Discard();
+  return reason;
+}
+
+std::optional<std::string> OutputFile::Place() {
+  if (!waiting_) return std::nullopt;
+  waiting_ = false;
+  const std::string moved = MoveIntoPlace(temporary_, target_);
+  if (!moved.empty()) {
     Discard();
-    return reason;
+    return moved;
   }
   ForgetTemporaryFile(temporary_);
   temporary_.clear();

@@ -34,8 +34,14 @@ class OutputFile {
   std::optional<std::string> Open();
   std::FILE* Stream() const { return file_; }
   // Flushes and closes everything and puts the result in place; the reason on failure, the old
-  // file then being unchanged (but for the in-place case above).
-  std::optional<std::string> Commit();
+  // file then being unchanged (but for the in-place case above). `diskLater`: where the system can
+  // push a whole file system to the disk at once (FlushFileSystemToDisk), a result to be renamed
+  // into place is only closed and waits; the caller flushes its file system (TemporaryFolder) and
+  // then calls Place, so that many small results pay for one flush instead of one each.
+  std::optional<std::string> Commit(bool diskLater = false);
+  bool Waiting() const { return waiting_; }
+  std::filesystem::path TemporaryFolder() const { return temporary_.parent_path(); }
+  std::optional<std::string> Place();
 
  private:
   enum class Way { StandardOutput, Straight, Replace, InPlace };
@@ -50,6 +56,7 @@ class OutputFile {
   std::filesystem::path temporary_;
   Way way_ = Way::Replace;
   std::FILE* file_ = nullptr;
+  bool waiting_ = false;  // closed, not yet renamed into place
 };
 
 // `bytes` as the whole of the output `name`; the reason on failure.

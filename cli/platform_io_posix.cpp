@@ -70,6 +70,27 @@ bool FlushToDisk(std::FILE* file) {
   return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
 }
 
+#ifdef __linux__
+const bool kFlushesWholeFileSystems = true;
+
+bool FlushFileSystemToDisk(const std::filesystem::path& folder) {
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  const bool flushed = ::syncfs(descriptor) == 0;
+  const int reason = errno;
+  ::close(descriptor);
+  errno = reason;
+  return flushed;
+}
+#else
+const bool kFlushesWholeFileSystems = false;
+
+bool FlushFileSystemToDisk(const std::filesystem::path&) {
+  errno = ENOTSUP;
+  return false;
+}
+#endif
+
 namespace {
 
 void RemoveName(const char* name) { ::unlink(name); }

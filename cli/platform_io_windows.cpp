@@ -132,6 +132,14 @@ bool FlushToDisk(std::FILE* file) {
   return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
 }
 
+// Flushing a whole volume needs an administrator: each file is flushed on its own instead.
+const bool kFlushesWholeFileSystems = false;
+
+bool FlushFileSystemToDisk(const std::filesystem::path&) {
+  errno = ENOSYS;
+  return false;
+}
+
 // ReplaceFileW keeps an existing file's attributes and security settings; a new name is a plain move.
 std::string MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -210,9 +209,10 @@ std::vector<path> InputsOrStandardInput(const Settings& settings) {
 }
 
 // All inputs into one output, which (when it is a file) appears only when every input was converted.
-int ConvertToOutput(const ConversionPlan& plan, const std::vector<path>& inputs, HeldStreams* held,
-                    const path& name, const Course& course = {}) {
-  OutputFile file(name);
+// All inputs into one output, `file`; with `diskLater` a result that waits for its flush to the
+// disk (OutputFile::Commit) is left waiting.
+int ConvertInto(OutputFile& file, const ConversionPlan& plan, const std::vector<path>& inputs, HeldStreams* held,
+                const path& name, const Course& course, bool diskLater) {
   if (const auto reason = file.Open()) {
     return Report({kExitInputOutput, Message("cannot write ", Target(name), ": ", *reason)}, course.later);
   }
@@ -221,10 +221,16 @@ int ConvertToOutput(const ConversionPlan& plan, const std::vector<path>& inputs,
       return Report(*failure, course.later);
     }
   }
-  if (const auto reason = file.Commit()) {
+  if (const auto reason = file.Commit(diskLater)) {
     return Report({kExitInputOutput, Message("cannot write ", Target(name), ": ", *reason)}, course.later);
   }
   return kExitSuccess;
+}
+
+int ConvertToOutput(const ConversionPlan& plan, const std::vector<path>& inputs, HeldStreams* held,
+                    const path& name, const Course& course = {}) {
+  OutputFile file(name);
+  return ConvertInto(file, plan, inputs, held, name, course, false);
 }
 
 // Files up to this size are converted side by side, each on one thread from start to end; a larger
@@ -238,51 +244,86 @@ bool ConvertsAlone(const path& input, const HeldStreams& held) {
   return !error && size > kSmallFileBytes;  // one that cannot be read fails in its turn and says why
 }
 
+// One small file's conversion: its result, perhaps waiting for the flush to the disk, and what it
+// has to say.
+struct SmallFile {
+  std::unique_ptr<OutputFile> file;
+  int exitCode = kExitSuccess;
+  Lines lines;
+};
+
+void ConvertSmallFile(const ConversionPlan& plan, const path& input, const path& directory, SmallFile& result) {
+  const path name = ResultInDirectory(directory, input);
+  try {
+    result.file = std::make_unique<OutputFile>(name);
+    const Course course{true, &result.lines};
+    result.exitCode = ConvertInto(*result.file, plan, {input}, nullptr, name, course, true);
+  } catch (const std::bad_alloc&) {
+    result.exitCode = Report({kExitInputOutput, "out of memory"}, &result.lines);
+  } catch (const std::exception& error) {
+    result.exitCode = Report({kExitInputOutput, Message("stopped: ", error.what())}, &result.lines);
+  }
+}
+
+// The results waiting in `files` pushed to the disk, one flush per file system, then renamed into
+// place in input order.
+void PlaceSmallFiles(std::vector<SmallFile>& files, const std::vector<path>& inputs, std::size_t from,
+                     const path& directory) {
+  std::map<std::uint64_t, std::string> failedDevices;  // a file system whose flush failed, and why
+  std::map<std::uint64_t, bool> flushed;
+  for (SmallFile& result : files) {
+    if (result.file == nullptr || !result.file->Waiting()) continue;
+    const std::optional<FileIdentity> folder = IdentityOf(result.file->TemporaryFolder());
+    const std::uint64_t device = folder ? folder->device : 0;
+    if (flushed.count(device) != 0) continue;
+    flushed[device] = true;
+    if (!FlushFileSystemToDisk(result.file->TemporaryFolder())) failedDevices[device] = std::strerror(errno);
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    SmallFile& result = files[i];
+    if (result.file == nullptr || !result.file->Waiting()) continue;
+    const std::optional<FileIdentity> folder = IdentityOf(result.file->TemporaryFolder());
+    const auto failed = failedDevices.find(folder ? folder->device : 0);
+    std::optional<std::string> reason;
+    if (failed != failedDevices.end()) {
+      reason = failed->second;
+    } else {
+      reason = result.file->Place();
+    }
+    result.file.reset();  // removes a temporary file that was not placed
+    if (reason) {
+      const path name = ResultInDirectory(directory, inputs[from + i]);
+      result.exitCode = Report({kExitInputOutput, Message("cannot write ", Target(name), ": ", *reason)}, &result.lines);
+    }
+  }
+}
+
 // Converts inputs [from, to), small files all, on a few threads started once, each taking the next
-// file; the messages come out in input order, each file's as soon as those before it are done.
+// file. They go in groups, each of which is flushed to the disk at once and then renamed into
+// place; the messages come out in input order, a group's once it is done.
 int ConvertSideBySide(const ConversionPlan& plan, const std::vector<path>& inputs, std::size_t from, std::size_t to,
                       const path& directory) {
-  struct Done {
-    bool done = false;
-    int exitCode = kExitSuccess;
-    Lines lines;
-  };
-  std::vector<Done> results(to - from);
-  std::mutex mutex;
-  std::condition_variable finished;
-  std::atomic<std::size_t> next = from;
-  const auto work = [&] {
-    for (std::size_t at; (at = next++) < to;) {
-      Done result;
-      try {
-        const Course course{true, &result.lines};
-        result.exitCode = ConvertToOutput(plan, {inputs[at]}, nullptr, ResultInDirectory(directory, inputs[at]), course);
-      } catch (const std::bad_alloc&) {
-        result.exitCode = Report({kExitInputOutput, "out of memory"}, &result.lines);
-      } catch (const std::exception& error) {
-        result.exitCode = Report({kExitInputOutput, Message("stopped: ", error.what())}, &result.lines);
-      }
-      result.done = true;
-      std::lock_guard lock(mutex);
-      results[at - from] = std::move(result);
-      finished.notify_one();
-    }
-  };
-  // Each thread keeps one temporary file at a time, and each must be removed on an interruption.
-  const std::size_t threads = std::clamp<std::size_t>(std::min<std::size_t>(plan.jobs, to - from), 1,
-                                                      kTemporaryFilesKept - 1);
-  std::vector<std::thread> workers;
-  for (std::size_t i = 0; i < threads; ++i) workers.emplace_back(work);
+  // Each waiting result holds a temporary file, which must be removed on an interruption.
+  const std::size_t group = kTemporaryFilesKept / 2;
+  const std::size_t threads = std::clamp<std::size_t>(std::min<std::size_t>(plan.jobs, to - from), 1, group);
   int exitCode = kExitSuccess;
-  for (Done& result : results) {
-    std::unique_lock lock(mutex);
-    finished.wait(lock, [&] { return result.done; });
-    const Lines lines = std::move(result.lines);
-    lock.unlock();
-    for (const std::string& line : lines) WriteErrorLine(line);
-    if (result.exitCode != kExitSuccess) exitCode = result.exitCode;
+  for (std::size_t start = from; start < to; start += group) {
+    const std::size_t end = std::min(to, start + group);
+    std::vector<SmallFile> files(end - start);
+    std::atomic<std::size_t> next = start;
+    const auto work = [&] {
+      for (std::size_t at; (at = next++) < end;) ConvertSmallFile(plan, inputs[at], directory, files[at - start]);
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t i = 1; i < std::min(threads, end - start); ++i) workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers) worker.join();
+    PlaceSmallFiles(files, inputs, start, directory);
+    for (const SmallFile& result : files) {
+      for (const std::string& line : result.lines) WriteErrorLine(line);
+      if (result.exitCode != kExitSuccess) exitCode = result.exitCode;
+    }
   }
-  for (std::thread& worker : workers) worker.join();
   return exitCode;
 }
 
