@@ -7,9 +7,11 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -106,6 +108,7 @@ class FifoReader {
   ~FifoReader() {
     if (descriptor_ >= 0) ::close(descriptor_);
   }
+  int Descriptor() const { return descriptor_; }
   // What the writers wrote; the runs are done, so their bytes wait in the pipe.
   std::string Received() const {
     std::string bytes;
@@ -183,6 +186,23 @@ TEST_F(OutputTest, AFifoIsWrittenIntoAndStays) {
     }
     EXPECT_EQ(TypeOf(Work("pipe")), fs::file_type::fifo);
   }
+}
+
+// Standard output that is a pipe is given the largest buffer the system allows an ordinary program
+// (Linux: /proc/sys/fs/pipe-max-size), so that each block is one write, not many waits.
+TEST_F(OutputTest, APipeOnStandardOutputGetsALargeBuffer) {
+  long largest = 0;
+  if (!(std::ifstream("/proc/sys/fs/pipe-max-size") >> largest) || largest <= (64 << 10)) {
+    GTEST_SKIP() << "no pipe larger than 64 KiB here";
+  }
+  MakeFifo("pipe");
+  const FifoReader reader(Work("pipe"));
+  RunBounds bounds;
+  bounds.standardOutput = Work("pipe");
+  const RunResult result = RunBounded({"in.txt"}, bounds);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(reader.Received(), kText);
+  EXPECT_EQ(::fcntl(reader.Descriptor(), F_GETPIPE_SZ), std::min(largest, 16L << 20));
 }
 
 // A symbolic link is followed: its target gets the result, the link stays a link. A link to a name
