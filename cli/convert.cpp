@@ -101,36 +101,6 @@ std::unique_ptr<StreamStage> MakeCapitalizeStage(CapitalizeRule rule) {
   return std::make_unique<CapitalizeStage<SpaceCapitalizer>>();
 }
 
-// A character cut by the end of a piece is completed by the next one. The cut bytes (at most 3)
-// are the state handed across, packed into a number: their count, then the bytes.
-class Utf8ReadStage final : public StreamStage {
- public:
-  void Feed(std::string_view piece, std::string& out) override { reader_.Feed(piece, out); }
-  void Finish(std::string& out) override { reader_.Finish(out); }
-  bool Resumable() const override { return true; }
-  std::uint64_t StateAfter(std::string_view piece, std::uint64_t before) const override {
-    return Packed(Utf8ToCp1251Reader::PendingAfter(Unpacked(before), piece));
-  }
-  void Resume(std::uint64_t state) override { reader_.Resume(Unpacked(state)); }
-  std::optional<Utf8ReadingLosses> TakeLosses() override { return reader_.TakeLosses(); }
-
- private:
-  static std::uint64_t Packed(std::string_view bytes) {
-    std::uint64_t state = bytes.size();
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      state |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * (i + 1));
-    }
-    return state;
-  }
-  static std::string Unpacked(std::uint64_t state) {
-    std::string bytes(static_cast<std::size_t>(state & 0xFF), '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((state >> (8 * (i + 1))) & 0xFF);
-    return bytes;
-  }
-
-  Utf8ToCp1251Reader reader_;
-};
-
 // Windows-1251 to UTF-8 is a byte-by-byte mapping, so pieces convert on their own.
 class Utf8Stage final : public StreamStage {
  public:
@@ -145,11 +115,9 @@ class Utf8Stage final : public StreamStage {
 
 // The stages in their order, and how many times its input the output may grow at most.
 std::vector<std::unique_ptr<StreamStage>> MakeStages(const ConversionPlan& plan, std::size_t& growth) {
-  std::vector<std::unique_ptr<StreamStage>> stages;
+  std::vector<std::unique_ptr<StreamStage>> stages = PlanStages(plan.repair.plan, plan.repair.tables);
   growth = 1;  // reading UTF-8 never makes more bytes than it reads
-  for (int decoding = 0; decoding < plan.utf8Decodings; ++decoding) {
-    stages.push_back(std::make_unique<Utf8ReadStage>());
-  }
+  for (const SubstitutionTable& table : plan.repair.tables) growth *= LongestEntry(table);
   if (plan.splitLength) {
     stages.push_back(std::make_unique<SplitStage>(*plan.splitLength));
     growth *= LineBreakGrowth(*plan.splitLength);
@@ -181,14 +149,16 @@ bool CanRunSideBySide(const std::vector<std::unique_ptr<StreamStage>>& stages) {
 
 }  // namespace
 
-ConversionPlan MakePlan(const Settings& settings, SubstitutionTable table) {
+ConversionPlan MakePlan(const Settings& settings, SubstitutionTable table,
+                        std::vector<SubstitutionTable> repairTables) {
   ConversionPlan plan;
+  plan.repair.plan = RepairPlanOf(settings);
+  plan.repair.tables = std::move(repairTables);
   plan.table = std::move(table);
   plan.width = settings.width.value_or(0);
   plan.splitLength = settings.splitLength;
   plan.capitalize = settings.capitalize;
   plan.utf8 = settings.utf8;
-  plan.utf8Decodings = settings.from == TextEncoding::Utf8 ? (settings.decodeUtf8Twice ? 2 : 1) : 0;
   plan.jobs = settings.jobs ? static_cast<unsigned>(*settings.jobs) : DefaultJobs();
   return plan;
 }
@@ -256,7 +226,9 @@ StreamConverter::StreamConverter(const ConversionPlan& plan) : plan_(plan) {
   sliceBytes_ = plan.sliceBytes != 0 ? plan.sliceBytes : kSliceBytes;
   pieceBytes_ = std::clamp<std::size_t>(kBlockBytes / 2 / growth, 1, sliceBytes_);
   sideBySide_ = plan.jobs > 1 && CanRunSideBySide(chain_->stages);
-  readingLosses_.resize(static_cast<std::size_t>(plan.utf8Decodings));
+  for (const auto& stage : chain_->stages) {
+    if (stage->Losses() != nullptr) readingLosses_.emplace_back();
+  }
 }
 
 Utf8ReadingLosses StreamConverter::ReadingLosses() const {

@@ -18,6 +18,8 @@
 #include <string>
 #include <thread>
 
+#include "repair/plan.h"
+#include "repair/stages.h"
 #include "strings/cp1251.h"
 #include "table/decode.h"
 #include "tests/core/table_variety.h"
@@ -58,7 +60,7 @@ std::string Converted(const ConversionPlan& plan, const std::string& input, Inpu
 
 // What the plan must make of `input`, step by step on the whole text.
 std::string Expected(const ConversionPlan& plan, std::string text) {
-  if (plan.utf8Decodings != 0) text = Utf8ToCp1251Repeatedly(text, plan.utf8Decodings);
+  if (!plan.repair.plan.steps.empty()) text = ApplyPlan(plan.repair.plan, plan.repair.tables, text);
   if (plan.splitLength) text = SplitIntoLines(text, *plan.splitLength);
   if (plan.capitalize == CapitalizeRule::AfterPeriod) {
     text = CapitalizeAfterPeriod(text);
@@ -122,24 +124,24 @@ TEST(StreamConverter, CapitalizingSplittingAndEmptyInput) {
   ExpectEveryWayGives(empty, "", "empty input");
 }
 
-// UTF-8 of every kind, cut everywhere by the slices: Russian, ASCII, characters Windows-1251 lacks
-// (of 3 and 4 bytes), sequences cut short, stray continuation bytes, overlong forms. Read on one
-// thread or side by side, the text and the losses counted are the same.
+// UTF-8 of every kind, cut everywhere by the slices: Russian, ASCII, characters the code page lacks
+// (of 3 and 4 bytes), sequences cut short, stray continuation bytes, overlong forms, a byte-order
+// mark at the start. Read on one thread or side by side, the text and the losses counted are the same.
 TEST(StreamConverter, ReadingUtf8SideBySideIsReadingItInOrder) {
   const std::string pieces[] = {"Привет, мир! ", "plain ascii text ", "\xE4\xB8\xAD\xE6\x96\x87 ", "\xF0\x9F\x98\x80",
                                 "\xD0", "\x80\x80", "\xE2\x82", "\xC0\xAF", "ё\r\n", "\xF4\x90\x80\x80", "\xED\xA0\x80"};
   std::mt19937 random(7);
-  std::string input;
+  std::string input = "\xEF\xBB\xBF";
   while (input.size() < 60000) input += pieces[random() % std::size(pieces)];
-  for (const int decodings : {1, 2}) {
+  for (const char* planText : {"utf8", "utf8,cp866", "utf8,cp1251,utf8"}) {
     for (const bool utf8 : {false, true}) {
       ConversionPlan plan;
+      plan.repair.plan = ParsePlan(planText).value();
       plan.table = testing::TableVariety().front().table;
-      plan.utf8Decodings = decodings;
       plan.utf8 = utf8;
-      ExpectEveryWayGives(plan, input, "from UTF-8 x" + std::to_string(decodings) + (utf8 ? " to UTF-8" : ""));
+      ExpectEveryWayGives(plan, input, std::string(planText) + (utf8 ? " to UTF-8" : ""));
       Utf8ReadingLosses expected;
-      Utf8ToCp1251Repeatedly(input, decodings, &expected);
+      ApplyPlan(plan.repair.plan, plan.repair.tables, input, &expected);
       for (const unsigned jobs : {1u, 2u, 5u}) {
         plan.jobs = jobs;
         plan.sliceBytes = 1001;
@@ -150,9 +152,29 @@ TEST(StreamConverter, ReadingUtf8SideBySideIsReadingItInOrder) {
         StreamConverter converter(plan);
         ASSERT_EQ(converter.Run(in.file, out.file, {}, true), StreamError::None);
         const Utf8ReadingLosses losses = converter.ReadingLosses();
-        EXPECT_EQ(losses.unmappable, expected.unmappable) << jobs;
-        EXPECT_EQ(losses.invalid, expected.invalid) << jobs;
-        EXPECT_EQ(losses.unmappableExamples, expected.unmappableExamples) << jobs;
+        EXPECT_EQ(losses.unmappable, expected.unmappable) << planText << ", " << jobs;
+        EXPECT_EQ(losses.invalid, expected.invalid) << planText << ", " << jobs;
+        EXPECT_EQ(losses.unmappableExamples, expected.unmappableExamples) << planText << ", " << jobs;
+      }
+    }
+  }
+}
+
+// Short inputs at the start, a byte-order mark whole, cut or not one, in slices of a byte or two.
+TEST(StreamConverter, AByteOrderMarkInTinySlices) {
+  ConversionPlan plan;
+  plan.repair.plan = ParsePlan("utf8").value();
+  for (const std::string input : {"\xEF", "\xEF\xBB", "\xEF\xBB\xBF", "\xEF\xBB\xBF" "A", "\xEF\xBB" "A", "\xEF\xBB\xBF\xD0",
+                                  "A\xEF\xBB\xBF", "\xEF\xBB\xBF\xD0\x9F\xD1\x80"}) {
+    const std::string expected = Expected(plan, input);
+    for (const unsigned jobs : {1u, 3u}) {
+      for (const std::size_t slice : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+        for (const Input how : {Input::Stream, Input::ByOffset}) {
+          plan.jobs = jobs;
+          plan.sliceBytes = slice;
+          EXPECT_EQ(Converted(plan, input, how), expected) << ::testing::PrintToString(input) << ", " << jobs
+                                                           << " threads, slices of " << slice;
+        }
       }
     }
   }
