@@ -85,7 +85,10 @@ std::string_view CodePageTextName(CodePage page) { return NameOf(page).name; }
 std::string PlanText(const RepairPlan& plan) {
   if (plan.steps.empty()) return std::string(kNoRepairText);
   std::string text;
-  for (const RepairStep& step : plan.steps) text += (text.empty() ? "" : ",") + StepText(step);
+  for (const RepairStep& step : plan.steps) {
+    if (!text.empty()) text += ',';
+    text += StepText(step);
+  }
   return text;
 }
 
@@ -101,9 +104,10 @@ std::optional<RepairPlan> ParsePlan(std::string_view text, std::string* error) {
     const std::string_view part = text.substr(0, comma);
     const std::optional<RepairStep> step = ParseStep(part);
     if (!step) {
-      return fail("'" + std::string(part) +
-                  "' is no step (utf8, cp1251, cp1252, latin1, cp866, koi8r, koi8u, maccyrillic, iso8859-5, "
-                  "table:NAME)");
+      std::string reason = "'";
+      reason += part;
+      reason += "' is no step (utf8, cp1251, cp1252, latin1, cp866, koi8r, koi8u, maccyrillic, iso8859-5, table:NAME)";
+      return fail(std::move(reason));
     }
     plan.steps.push_back(*step);
     if (plan.steps.size() > kMostSteps) return fail("a plan has at most " + std::to_string(kMostSteps) + " steps");
