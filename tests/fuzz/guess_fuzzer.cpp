@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::vector<tarvisk::CandidateTable> candidates = Candidates(bytes);
   const std::vector<tarvisk::TextReading> readings = tarvisk::StandardReadings(sample, true);
-  Check(!readings.empty() && readings.size() <= 2);
+  Check(!readings.empty() && readings.size() <= 3);  // as it is, read as UTF-8, read as UTF-8 twice
   const tarvisk::Guess guess = tarvisk::GuessRepair(readings, candidates);
   Check(!guess.candidates.empty());
   Check(guess.readsRight == (guess.candidates[0].table == tarvisk::kNoTable));
