@@ -60,7 +60,7 @@ void FillList(HWND list, const GuessChoice& choice) {
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT);
   RECT area{};
   GetClientRect(list, &area);
-  const int width = area.right - area.left - GetSystemMetrics(SM_CXVSCROLL);
+  const int width = area.right - area.left - SystemMetricForDpi(SM_CXVSCROLL, WindowDpi(list));
   AddColumn(list, 0, text::kGuessColumnTable, width * kRepairShare / 100);
   AddColumn(list, 1, text::kGuessColumnSure, width * kSurenessShare / 100);
   AddColumn(list, 2, text::kGuessColumnPreview, width - width * (kRepairShare + kSurenessShare) / 100);

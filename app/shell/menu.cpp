@@ -64,10 +64,9 @@ HBITMAP DecodeFloppyBitmap() {
   return bitmap;
 }
 
-HFONT CreateMenuFont() {
+HFONT CreateMenuFont(int dpi) {
   NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return nullptr;
+  if (!NonClientMetricsForDpi(metrics, dpi)) return nullptr;
   return CreateFontIndirectW(&metrics.lfMenuFont);
 }
 
@@ -171,16 +170,36 @@ SIZE TextSize(HDC dc, const std::wstring& text) {
   return size;
 }
 
-void PaintImage(HDC dc, HBITMAP image, int left, int top) {
+// The image at `side` pixels square: as it is at 96 DPI, each of its pixels repeated at other DPIs
+// (stretched without smoothing, so that it stays sharp).
+void PaintImage(HDC dc, HBITMAP image, int left, int top, int side) {
   const HDC imageDc = CreateCompatibleDC(dc);
   if (!imageDc) return;
   const HGDIOBJ previous = SelectObject(imageDc, image);
-  BitBlt(dc, left, top, kFloppySide, kFloppySide, imageDc, 0, 0, SRCCOPY);  // opaque: no transparent colour
+  // Opaque: the image has no transparent colour.
+  if (side == kFloppySide) {
+    BitBlt(dc, left, top, kFloppySide, kFloppySide, imageDc, 0, 0, SRCCOPY);
+  } else {
+    const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, left, top, side, side, imageDc, 0, 0, kFloppySide, kFloppySide, SRCCOPY);
+    SetStretchBltMode(dc, oldMode);
+  }
   SelectObject(imageDc, previous);
   DeleteDC(imageDc);
 }
 
-void PaintMenuEntry(HDC dc, RECT area, const MenuEntryLook& look, HBITMAP image, HFONT font) {
+// The owner-drawn entries' metrics at one DPI.
+struct EntryMetrics {
+  int imageBox, margin, shortcutGap, separatorHeight, subMenuArrowRoom;
+};
+
+EntryMetrics EntryMetricsAt(int dpi) {
+  return EntryMetrics{ScaleToDpi(kImageBox, dpi), ScaleToDpi(kMargin, dpi), ScaleToDpi(kShortcutGap, dpi),
+                      ScaleToDpi(kSeparatorHeight, dpi), ScaleToDpi(kSubMenuArrowRoom, dpi)};
+}
+
+void PaintMenuEntry(HDC dc, RECT area, const MenuEntryLook& look, HBITMAP image, HFONT font, int dpi) {
+  const EntryMetrics sizes = EntryMetricsAt(dpi);
   if (look.separator) {
     FillRect(dc, &area, GetSysColorBrush(COLOR_MENU));
     const int middle = (area.top + area.bottom) / 2;
@@ -194,18 +213,36 @@ void PaintMenuEntry(HDC dc, RECT area, const MenuEntryLook& look, HBITMAP image,
   SetTextColor(dc, GetSysColor(textColour));
   SetBkMode(dc, TRANSPARENT);
   if (look.image && image)
-    PaintImage(dc, image, area.left + kMargin, area.top + (area.bottom - area.top - kImageBox) / 2);
+    PaintImage(dc, image, area.left + sizes.margin, area.top + (area.bottom - area.top - sizes.imageBox) / 2,
+               sizes.imageBox);
   constexpr UINT kOneLine = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
   RECT labelArea = area;
-  labelArea.left += kMargin + kImageBox + 2 * kMargin;
+  labelArea.left += sizes.margin + sizes.imageBox + 2 * sizes.margin;
   DrawTextW(dc, look.label.c_str(), -1, &labelArea, kOneLine | DT_LEFT);
   RECT shortcutArea = area;
-  shortcutArea.right -= kSubMenuArrowRoom;
+  shortcutArea.right -= sizes.subMenuArrowRoom;
   if (!look.shortcut.empty()) DrawTextW(dc, look.shortcut.c_str(), -1, &shortcutArea, kOneLine | DT_RIGHT);
   if (previousFont) SelectObject(dc, previousFont);
 }
 
 const MenuEntry* EntryOf(ULONG_PTR itemData) { return reinterpret_cast<const MenuEntry*>(itemData); }
+
+// Setting an owner-drawn item's type again drops the size the menu keeps for it, so that it is
+// measured anew (at the new DPI) when next shown.
+void ForgetEntrySizes(HMENU menu) {
+  const int count = GetMenuItemCount(menu);
+  for (int position = 0; position < count; ++position) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_FTYPE | MIIM_SUBMENU;
+    if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &item)) continue;
+    if (item.fType & MFT_OWNERDRAW) {
+      item.fMask = MIIM_FTYPE;
+      SetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &item);
+    }
+    if (item.hSubMenu) ForgetEntrySizes(item.hSubMenu);
+  }
+}
 
 }  // namespace
 
@@ -215,7 +252,7 @@ void CreateFocusAccelerators(App& app) {
 
 bool BuildMenuBar(App& app) {
   app.floppyBitmap = DecodeFloppyBitmap();
-  app.menuFont = CreateMenuFont();
+  app.menuFont = CreateMenuFont(app.dpi);
   FindReadyTables(app);
   MakeReadyTableEntries(app);
   app.menuBar = CreateMenu();
@@ -237,12 +274,21 @@ void DestroyMenuResources(App& app) {
   app.menuFont = nullptr;
 }
 
+void ScaleMenuToDpi(App& app) {
+  if (app.menuFont) DeleteObject(app.menuFont);
+  app.menuFont = CreateMenuFont(app.dpi);
+  if (!app.menuBar) return;
+  ForgetEntrySizes(app.menuBar);
+  DrawMenuBar(app.window);
+}
+
 void MeasureMenuEntry(App& app, MEASUREITEMSTRUCT& measure) {
   if (measure.CtlType != ODT_MENU || !measure.itemData) return;
   const MenuEntryLook look = LookOf(*EntryOf(measure.itemData), false);
+  const EntryMetrics sizes = EntryMetricsAt(app.dpi);
   if (look.separator) {
     measure.itemWidth = 0;
-    measure.itemHeight = kSeparatorHeight;
+    measure.itemHeight = static_cast<UINT>(sizes.separatorHeight);
     return;
   }
   const HDC dc = GetDC(app.window);
@@ -251,10 +297,12 @@ void MeasureMenuEntry(App& app, MEASUREITEMSTRUCT& measure) {
   const SIZE shortcut = TextSize(dc, look.shortcut);
   if (previousFont) SelectObject(dc, previousFont);
   ReleaseDC(app.window, dc);
-  int width = kMargin + kImageBox + 2 * kMargin + label.cx + kSubMenuArrowRoom;
-  if (!look.shortcut.empty()) width += kShortcutGap + shortcut.cx;
+  int width = sizes.margin + sizes.imageBox + 2 * sizes.margin + label.cx + sizes.subMenuArrowRoom;
+  if (!look.shortcut.empty()) width += sizes.shortcutGap + shortcut.cx;
   measure.itemWidth = static_cast<UINT>(width);
-  const int height = std::max({GetSystemMetrics(SM_CYMENU), kImageBox + 4, static_cast<int>(label.cy) + 4});
+  const int room = ScaleToDpi(4, app.dpi);
+  const int height = std::max({SystemMetricForDpi(SM_CYMENU, app.dpi), sizes.imageBox + room,
+                               static_cast<int>(label.cy) + room});
   measure.itemHeight = static_cast<UINT>(height);
 }
 
@@ -262,7 +310,7 @@ void DrawMenuEntry(App& app, const DRAWITEMSTRUCT& draw) {
   if (draw.CtlType != ODT_MENU || !draw.itemData) return;
   MenuEntryLook look = LookOf(*EntryOf(draw.itemData), (draw.itemState & ODS_SELECTED) != 0);
   look.grayed = (draw.itemState & (ODS_GRAYED | ODS_DISABLED)) != 0;
-  PaintMenuEntry(draw.hDC, draw.rcItem, look, app.floppyBitmap, app.menuFont);
+  PaintMenuEntry(draw.hDC, draw.rcItem, look, app.floppyBitmap, app.menuFont, app.dpi);
 }
 
 }  // namespace tarvisk::app
