@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "app/shell/app.h"
+#include "app/shell/column_titles.h"
 #include "app/shell/dialog_template.h"
 #include "app/shell/ui_text.h"
 
@@ -64,6 +65,7 @@ void FillList(HWND list, const GuessChoice& choice) {
   AddColumn(list, 0, text::kGuessColumnTable, width * kRepairShare / 100);
   AddColumn(list, 1, text::kGuessColumnSure, width * kSurenessShare / 100);
   AddColumn(list, 2, text::kGuessColumnPreview, width - width * (kRepairShare + kSurenessShare) / 100);
+  DrawColumnTitlesWhole(list);
   for (std::size_t index = 0; index < choice.rows.size(); ++index) {
     const GuessRow& row = choice.rows[index];
     const int at = static_cast<int>(index);
