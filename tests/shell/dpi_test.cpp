@@ -3,6 +3,7 @@
 // DPI / 96, and back at 96 DPI everything is as it was.
 #include "tests/shell/app_fixture.h"
 
+#include <string>
 #include <vector>
 
 #include "app/shell/main_window.h"
@@ -60,8 +61,21 @@ void ExpectEveryControlAtItsLayout(const app::App& app, int dpi) {
   }
 }
 
-TEST_F(Dpi, TheProgramScalesItselfPerMonitor) {
-  // Declared by the manifest, which the tests embed as tarvisk.exe does.
+std::string EmbeddedManifest() {
+  const HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+  if (!found) return {};
+  const HGLOBAL loaded = LoadResource(nullptr, found);
+  const auto* bytes = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+  return bytes ? std::string(bytes, SizeofResource(nullptr, found)) : std::string();
+}
+
+TEST_F(Dpi, TheManifestDeclaresPerMonitorAwareness) {
+  // The tests embed the manifest as tarvisk.exe does. Wine treats every program as per-monitor aware
+  // whatever its manifest says; Windows reads these two lines (the first from Windows 10 1607 on).
+  const std::string manifest = EmbeddedManifest();
+  ASSERT_FALSE(manifest.empty());
+  EXPECT_NE(manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos) << manifest;
+  EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string::npos) << manifest;
   EXPECT_EQ(GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()), DPI_AWARENESS_PER_MONITOR_AWARE);
 }
 
