@@ -79,6 +79,7 @@ struct App {
   // The default GUI font at the window's DPI, made when that is not the system's; null while the stock
   // font is the one (always at the system's DPI).
   HFONT guiFont = nullptr;
+  HFONT tooltipFont = nullptr;  // the same for the tooltips' status font
   int dpi = kLayoutDpi;  // the window's: its layout's pixels are scaled by dpi / 96
   HMENU menuBar = nullptr;
   HACCEL accelerators = nullptr;

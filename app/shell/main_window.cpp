@@ -155,6 +155,19 @@ void SizeToDpi(App& app) {
   SetWindowPos(app.window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A tooltip takes the system's status font, made at the system's DPI; a window at another DPI gives
+// its tooltips a copy at its own (and keeps giving one once it has).
+void SetTooltipFont(App& app) {
+  if (app.dpi == SystemDpi() && !app.tooltipFont) return;
+  NONCLIENTMETRICSW metrics{};
+  if (!NonClientMetricsForDpi(metrics, app.dpi)) return;
+  const HFONT font = CreateFontIndirectW(&metrics.lfStatusFont);
+  if (!font) return;
+  SendMessageW(app.tooltip, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (app.tooltipFont) DeleteObject(app.tooltipFont);
+  app.tooltipFont = font;
+}
+
 HFONT FontOfControl(const App& app, HWND control) {
   const bool pane = control == app.sourcePane || control == app.outputPane;
   return pane && app.paneFont ? app.paneFont : GuiFont(app);
@@ -214,7 +227,9 @@ bool CreateTooltipControl(App& app) {
   app.tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, app.window, nullptr,
                                 app.instance, nullptr);
-  return app.tooltip != nullptr;
+  if (!app.tooltip) return false;
+  SetTooltipFont(app);
+  return true;
 }
 
 HWND CreateControl(App& app, const ControlLayout& layout) {
@@ -300,6 +315,7 @@ void ApplyDpi(App& app, int dpi, const RECT& suggested) {
   SetWindowPos(app.window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   PlaceControlsAtDpi(app);
+  if (app.tooltip) SetTooltipFont(app);
   ScaleMenuToDpi(app);
   // The controls hold the new fonts now; the old ones can go.
   if (oldGuiFont) DeleteObject(oldGuiFont);

@@ -107,6 +107,7 @@ void ShutDown(App& app) {
   DestroyMenuResources(app);
   if (app.paneFont) DeleteObject(app.paneFont);
   if (app.guiFont) DeleteObject(app.guiFont);
+  if (app.tooltipFont) DeleteObject(app.tooltipFont);
   if (app.oleStarted) OleUninitialize();
   const HINSTANCE instance = app.instance;
   app = App{};

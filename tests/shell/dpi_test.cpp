@@ -122,6 +122,10 @@ TEST_F(Dpi, AMonitorOf144DpiScalesEveryPlaceSizeAndFontByOneAndAHalf) {
   metrics.cbSize = sizeof metrics;
   ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
   EXPECT_EQ(menuFont.lfHeight, MulDiv(metrics.lfMenuFont.lfHeight, 144, 96));
+  LOGFONTW tooltipFont{};
+  ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(app().tooltip, WM_GETFONT, 0, 0)), sizeof tooltipFont,
+                         &tooltipFont));
+  EXPECT_EQ(tooltipFont.lfHeight, MulDiv(metrics.lfStatusFont.lfHeight, 144, 96));
 }
 
 TEST_F(Dpi, TheOwnerDrawnEntriesAreMeasuredAtTheWindowsDpi) {
