@@ -233,7 +233,7 @@ std::vector<TextReading> StandardReadings(std::string_view bytes, bool isSample)
     const std::string utf8 = Utf8Part(readings.back().cp1251, isSample);
     if (!IsUtf8WithNonAscii(utf8)) break;
     Utf8ReadingLosses losses;
-    std::string decoded = Utf8ToCp1251Lossy(utf8, &losses);
+    std::string decoded = Utf8ToCp1251Lossy(WithoutUtf8ByteOrderMark(utf8), &losses);
     const std::uint64_t lost = readings.back().lostCharacters + losses.unmappable + losses.invalid;
     readings.push_back(TextReading{kind, std::move(decoded), lost});
   }

@@ -41,6 +41,8 @@ void CliRunnerTest::SetUp() {
   dir_ = fs::temp_directory_path() / ("tarvisk-cli-test-" + std::to_string(::getpid())) / name;
   fs::remove_all(dir_);
   fs::create_directories(dir_ / "work");
+  // What the converter writes for people follows the locale: every test starts in a UTF-8 one.
+  ::setenv("LC_ALL", "C.UTF-8", 1);
 }
 
 void CliRunnerTest::TearDown() { fs::remove_all(dir_.parent_path()); }
