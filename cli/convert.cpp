@@ -101,15 +101,64 @@ std::unique_ptr<StreamStage> MakeCapitalizeStage(CapitalizeRule rule) {
   return std::make_unique<CapitalizeStage<SpaceCapitalizer>>();
 }
 
-// A character cut by the end of a piece is completed by the next one.
+// Whether the input began with a UTF-8 byte-order mark, once its first bytes have been seen.
+struct ByteOrderMarkSeen {
+  bool known = false;
+  bool seen = false;
+};
+
+// A character cut by the end of a piece is completed by the next one. A byte-order mark at the
+// input's start is no text: it is dropped, and Mark says whether there was one.
 class Utf8ReadStage final : public StreamStage {
  public:
-  void Feed(std::string_view piece, std::string& out) override { reader_.Feed(piece, out); }
-  void Finish(std::string& out) override { reader_.Finish(out); }
+  void Feed(std::string_view piece, std::string& out) override {
+    if (!start_.has_value()) return reader_.Feed(piece, out);
+    start_->append(piece);
+    if (start_->size() >= kMark.size() || start_->compare(0, start_->size(), kMark, 0, start_->size()) != 0) {
+      FeedStart(out);
+    }
+  }
+  void Finish(std::string& out) override {
+    if (start_.has_value()) FeedStart(out);
+    reader_.Finish(out);
+  }
   const Utf8ReadingLosses& Losses() const { return reader_.Losses(); }
+  const ByteOrderMarkSeen& Mark() const { return mark_; }
 
  private:
+  static constexpr std::string_view kMark = "\xEF\xBB\xBF";
+
+  void FeedStart(std::string& out) {
+    const std::string start = std::move(*start_);
+    start_.reset();
+    const bool marked = start.starts_with(kMark);
+    mark_ = {true, marked};
+    reader_.Feed(std::string_view(start).substr(marked ? kMark.size() : 0), out);
+  }
+
+  ByteOrderMarkSeen mark_;
+  std::optional<std::string> start_ = std::string();  // the input's first bytes, until they tell
   Utf8ToCp1251Reader reader_;
+};
+
+// Puts the byte-order mark the input began with back before the UTF-8 result.
+class ByteOrderMarkStage final : public StreamStage {
+ public:
+  explicit ByteOrderMarkStage(const ByteOrderMarkSeen& mark) : mark_(mark) {}
+  void Feed(std::string_view piece, std::string& out) override {
+    WriteMark(out);
+    out.append(piece);
+  }
+  void Finish(std::string& out) override { WriteMark(out); }
+
+ private:
+  void WriteMark(std::string& out) {
+    if (written_ || !mark_.known) return;
+    if (mark_.seen) out.append("\xEF\xBB\xBF");
+    written_ = true;
+  }
+  const ByteOrderMarkSeen& mark_;
+  bool written_ = false;
 };
 
 // Windows-1251 to UTF-8 is a byte-by-byte mapping, so pieces convert on their own.
@@ -151,6 +200,10 @@ std::vector<std::unique_ptr<StreamStage>> MakeStages(const ConversionPlan& plan,
   if (plan.utf8 && !utf8Done) {
     stages.push_back(std::make_unique<Utf8Stage>());
     growth *= 3;  // the longest UTF-8 form of a Windows-1251 character
+  }
+  if (plan.utf8 && plan.utf8Decodings > 0) {
+    const auto& reading = static_cast<const Utf8ReadStage&>(*stages.front());
+    stages.push_back(std::make_unique<ByteOrderMarkStage>(reading.Mark()));
   }
   return stages;
 }
