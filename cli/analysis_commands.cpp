@@ -255,9 +255,16 @@ std::string CheckAnalysisCombination(const Settings& settings) {
   return {};
 }
 
+// Beside the program (the build folder, the Windows package), else where an installation keeps them.
 path ShippedCharsetsDirectory(const Settings& settings) {
   if (settings.charsetsDirectory) return *settings.charsetsDirectory;
-  return ExecutableDirectory() / "charsets";
+  const path beside = ExecutableDirectory() / "charsets";
+  const path installed = ExecutableDirectory() / ".." / "share" / "tarvisk" / "charsets";
+  std::error_code error;
+  if (!std::filesystem::is_directory(beside, error) && std::filesystem::is_directory(installed, error)) {
+    return installed.lexically_normal();
+  }
+  return beside;
 }
 
 namespace {

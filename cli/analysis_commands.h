@@ -32,7 +32,8 @@ std::string ApplyCharsets(Settings& settings, std::span<const Argument> values);
 // Why --guess or --learn cannot run with the other options given; empty when they can.
 std::string CheckAnalysisCombination(const Settings& settings);
 
-// Where the shipped tables are: --charsets DIR, or the folder "charsets" beside the program.
+// Where the shipped tables are: --charsets DIR, or the folder "charsets" beside the program, or
+// share/tarvisk/charsets of an installation.
 std::filesystem::path ShippedCharsetsDirectory(const Settings& settings);
 
 // --guess and --check: ranks the plain table and every shipped one on a sample of each input; for one
