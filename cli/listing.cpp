@@ -1,5 +1,6 @@
 #include "cli/listing.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "cli/analysis_commands.h"
@@ -32,18 +33,39 @@ std::vector<TableName> NamesIn(const std::filesystem::path& directory, std::stri
   return ReadTableNames(bytes);
 }
 
+std::string_view TitleIn(const std::vector<TableName>& names, const std::string& file) {
+  for (const TableName& name : names) {
+    if (name.file == file) return name.title;
+  }
+  return {};
+}
+
+// The tables in the index's order, then any other .charset file of the folder by name (a folder of
+// one's own, named with --charsets, may have no index at all).
+std::vector<std::string> TableFiles(const std::filesystem::path& directory, const std::vector<TableName>& index) {
+  std::vector<std::string> files;
+  for (const TableName& name : index) files.push_back(name.file);
+  std::vector<std::string> others;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    const std::string file = DisplayName(it->path().filename());
+    if (file.ends_with(".charset") && std::find(files.begin(), files.end(), file) == files.end()) {
+      others.push_back(file);
+    }
+  }
+  std::sort(others.begin(), others.end());
+  files.insert(files.end(), others.begin(), others.end());
+  return files;
+}
+
 std::string TableLines(const std::filesystem::path& directory) {
   const std::vector<TableName> russian = NamesIn(directory, kTableNamesFile);
   const std::vector<TableName> english = NamesIn(directory, kEnglishTableNamesFile);
   std::string lines;
-  for (const TableName& table : russian) {
-    std::string_view name = table.file;
+  for (const std::string& file : TableFiles(directory, russian)) {
+    std::string_view name = file;
     if (name.ends_with(".charset")) name.remove_suffix(std::string_view(".charset").size());
-    std::string_view inEnglish;
-    for (const TableName& other : english) {
-      if (other.file == table.file) inEnglish = other.title;
-    }
-    lines += ListLine("table", {name, inEnglish, table.title});
+    lines += ListLine("table", {name, TitleIn(english, file), TitleIn(russian, file)});
   }
   return lines;
 }

@@ -1,6 +1,7 @@
 // tarvisk-cli as a command among others in a shell: --version and --list, character set names as
 // people type them, getopt's attached short values, a UTF-8 byte-order mark, and --guess and --check
 // on several inputs in the forms a script reads.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,18 @@ TEST_F(ConventionsTest, ListNamesEveryPresetTableReadingAndCharacterSet) {
     EXPECT_NE(line.find('\t'), std::string::npos) << line;
     start = end + 1;
   }
+}
+
+// A folder of one's own has no index of names: its tables are listed by file name all the same.
+TEST_F(ConventionsTest, ListNamesTheTablesOfAFolderWithoutAnIndex) {
+  std::filesystem::create_directory(Work("mine"));
+  WriteFile(Work("mine/b.charset"), "065=B\r\n");
+  WriteFile(Work("mine/a.CHARSET.txt"), "not a table");
+  WriteFile(Work("mine/a.charset"), "066=A\r\n");
+  const RunResult result = Run({"--charsets", "mine", "--list"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("table\ta\t\t\ntable\tb\t\t\n"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("a.CHARSET"), std::string::npos) << result.out;
 }
 
 TEST_F(ConventionsTest, CharacterSetNamesAreTakenAsPeopleTypeThem) {
