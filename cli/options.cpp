@@ -175,7 +175,7 @@ constexpr std::array kOptions = {
               "                                   reading of the input, that repair it, or none\n"
               "                                   when it reads right as it is (said on standard\n"
               "                                   error)\n"
-              "  NAME                             a shipped table by its name (see --guess),\n"
+              "  NAME                             a shipped table by its name (see --list),\n"
               "                                   when no file of that name is here\n"
               "  any other text                   a .charset file, loaded on top of the table\n"
               "                                   (write ./plain for a file named like a keyword)",
@@ -366,7 +366,8 @@ std::string HelpText() {
       "by its entry in a table of 256 replacement strings, one per byte code, as the Tarvisk\n"
       "window decodes, and write the result. Text is Windows-1251 bytes in and out, unless\n"
       "--from or --to says otherwise. '--' ends the options: every word after it names an\n"
-      "input.\n"
+      "input. A short option takes its value in the next word or in the same one (-j4,\n"
+      "-oFILE), a long one also as --name=value.\n"
       "\n"
       "Options:\n";
   for (const OptionRow& row : kOptions) {
