@@ -16,6 +16,7 @@
 #include "cli/output_file.h"
 #include "cli/platform_io.h"
 #include "cli/report.h"
+#include "cli/table_spec.h"
 #include "detect/learn.h"
 #include "detect/guess.h"
 #include "detect/rank.h"
@@ -146,13 +147,17 @@ std::optional<Failure> SampleHeadOrFile(const path& input, HeldStreams& held, In
 
 // The readings to judge: the ones --from allows, of the sample's bytes.
 std::vector<TextReading> ReadingsOf(const std::string& sample, const Settings& settings) {
-  if (settings.from == TextEncoding::Utf8) {
-    Utf8ReadingLosses losses;
-    std::string decoded = Utf8ToCp1251Lossy(WithoutUtf8ByteOrderMark(sample), &losses);
-    return {TextReading{ReadingKind::Utf8, std::move(decoded), losses.unmappable + losses.invalid}};
-  }
-  std::vector<TextReading> readings = StandardReadings(sample, true);
+  std::vector<TextReading> readings = ChainReadings(sample, true);
   if (settings.from == TextEncoding::Cp1251) readings.resize(1);
+  if (settings.from == TextEncoding::Utf8) {
+    readings.erase(readings.begin());
+    if (readings.empty()) {  // no UTF-8 with non-ASCII characters: read as UTF-8 all the same
+      Utf8ReadingLosses losses;
+      std::string decoded = Utf8ToCp1251Lossy(WithoutUtf8ByteOrderMark(sample), &losses);
+      readings.push_back(
+          TextReading{ReadingKind::Utf8, std::move(decoded), losses.unmappable + losses.invalid, {{Utf8Step()}}});
+    }
+  }
   return readings;
 }
 
@@ -204,14 +209,16 @@ std::string GuessOnlyWithItsOptions(const Settings& settings) {
 }
 
 // A step naming a file that is not there, by a bare name that a shipped table has, loads that table.
-void ResolveShippedNames(Settings& settings) {
+void ResolveShippedName(const Settings& settings, TableStep& step) {
   std::error_code error;
-  for (TableStep& step : settings.tableSteps) {
-    if (step.path.empty() || step.path.has_parent_path() || std::filesystem::exists(step.path, error)) continue;
-    path shipped = ShippedCharsetsDirectory(settings) / step.path;
-    if (!IsCharsetFile(shipped)) shipped += ".charset";
-    if (std::filesystem::is_regular_file(shipped, error)) step = TableStep{DisplayName(shipped), shipped};
-  }
+  if (step.path.empty() || step.path.has_parent_path() || std::filesystem::exists(step.path, error)) return;
+  path shipped = ShippedCharsetsDirectory(settings) / step.path;
+  if (!IsCharsetFile(shipped)) shipped += ".charset";
+  if (std::filesystem::is_regular_file(shipped, error)) step = TableStep{DisplayName(shipped), shipped};
+}
+
+void ResolveShippedNames(Settings& settings) {
+  for (TableStep& step : settings.tableSteps) ResolveShippedName(settings, step);
 }
 
 bool HasBestStep(const Settings& settings) {
@@ -368,9 +375,22 @@ int RunLearn(const Settings& settings) {
   return learned->conflicts.empty() ? kExitSuccess : kExitLearnConflicts;
 }
 
+std::optional<Failure> LoadRepairTables(const Settings& settings, std::vector<SubstitutionTable>& tables) {
+  for (const std::string& name : TablesOf(RepairPlanOf(settings))) {
+    TableStep step{name, path(std::u8string(name.begin(), name.end()))};
+    ResolveShippedName(settings, step);
+    Failure failure;
+    std::optional<SubstitutionTable> table = BuildTable({step}, settings.utf8, failure);
+    if (!table) return failure;
+    tables.push_back(std::move(*table));
+  }
+  return std::nullopt;
+}
+
 std::optional<Failure> ResolveShippedTables(Settings& settings, HeldStreams& held) {
   ResolveShippedNames(settings);
   if (!HasBestStep(settings)) return std::nullopt;
+  if (settings.plan) return Failure{kExitUsage, "--table best chooses the repair itself: leave out --plan"};
   Candidates candidates;
   if (const auto failure = LoadCandidates(ShippedCharsetsDirectory(settings), candidates)) return failure;
   if (settings.inputs.empty()) settings.inputs.push_back("-");
@@ -400,9 +420,8 @@ std::optional<Failure> ResolveShippedTables(Settings& settings, HeldStreams& hel
     }
   }
   // The result is written in the encoding it was read in, unless --to says otherwise.
-  settings.from = Utf8Decodings(readings[answer.reading].kind) > 0 ? TextEncoding::Utf8 : TextEncoding::Cp1251;
-  settings.decodeUtf8Twice = readings[answer.reading].kind == ReadingKind::Utf8Twice;
-  if (!settings.to) settings.utf8 = settings.from == TextEncoding::Utf8;
+  settings.plan = readings[answer.reading].plan;
+  if (!settings.to) settings.utf8 = ReadsUtf8First(*settings.plan);
   const GuessAnswer said = AnswerOf(guess, readings, candidates);
   std::string line = "tarvisk-cli: --table best: ";
   if (said.status == GuessStatus::Empty) {

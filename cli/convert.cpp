@@ -101,50 +101,11 @@ std::unique_ptr<StreamStage> MakeCapitalizeStage(CapitalizeRule rule) {
   return std::make_unique<CapitalizeStage<SpaceCapitalizer>>();
 }
 
-// Whether the input began with a UTF-8 byte-order mark, once its first bytes have been seen.
-struct ByteOrderMarkSeen {
-  bool known = false;
-  bool seen = false;
-};
-
-// A character cut by the end of a piece is completed by the next one. A byte-order mark at the
-// input's start is no text: it is dropped, and Mark says whether there was one.
-class Utf8ReadStage final : public StreamStage {
- public:
-  void Feed(std::string_view piece, std::string& out) override {
-    if (!start_.has_value()) return reader_.Feed(piece, out);
-    start_->append(piece);
-    if (start_->size() >= kMark.size() || start_->compare(0, start_->size(), kMark, 0, start_->size()) != 0) {
-      FeedStart(out);
-    }
-  }
-  void Finish(std::string& out) override {
-    if (start_.has_value()) FeedStart(out);
-    reader_.Finish(out);
-  }
-  const Utf8ReadingLosses& Losses() const { return reader_.Losses(); }
-  const ByteOrderMarkSeen& Mark() const { return mark_; }
-
- private:
-  static constexpr std::string_view kMark = "\xEF\xBB\xBF";
-
-  void FeedStart(std::string& out) {
-    const std::string start = std::move(*start_);
-    start_.reset();
-    const bool marked = start.starts_with(kMark);
-    mark_ = {true, marked};
-    reader_.Feed(std::string_view(start).substr(marked ? kMark.size() : 0), out);
-  }
-
-  ByteOrderMarkSeen mark_;
-  std::optional<std::string> start_ = std::string();  // the input's first bytes, until they tell
-  Utf8ToCp1251Reader reader_;
-};
-
-// Puts the byte-order mark the input began with back before the UTF-8 result.
+// Puts the byte-order mark the input began with back before the UTF-8 result, once the plan's first
+// UTF-8 reading has seen whether there was one.
 class ByteOrderMarkStage final : public StreamStage {
  public:
-  explicit ByteOrderMarkStage(const ByteOrderMarkSeen& mark) : mark_(mark) {}
+  explicit ByteOrderMarkStage(const StreamStage& reading) : reading_(reading) {}
   void Feed(std::string_view piece, std::string& out) override {
     WriteMark(out);
     out.append(piece);
@@ -153,11 +114,12 @@ class ByteOrderMarkStage final : public StreamStage {
 
  private:
   void WriteMark(std::string& out) {
-    if (written_ || !mark_.known) return;
-    if (mark_.seen) out.append("\xEF\xBB\xBF");
+    const std::optional<bool> mark = reading_.LeadingByteOrderMark();
+    if (written_ || !mark) return;
+    if (*mark) out.append("\xEF\xBB\xBF");
     written_ = true;
   }
-  const ByteOrderMarkSeen& mark_;
+  const StreamStage& reading_;
   bool written_ = false;
 };
 
@@ -175,11 +137,9 @@ class Utf8Stage final : public StreamStage {
 
 // The stages in their order, and how many times its input the output may grow at most.
 std::vector<std::unique_ptr<StreamStage>> MakeStages(const ConversionPlan& plan, std::size_t& growth) {
-  std::vector<std::unique_ptr<StreamStage>> stages;
+  std::vector<std::unique_ptr<StreamStage>> stages = PlanStages(plan.repair.plan, plan.repair.tables);
   growth = 1;  // reading UTF-8 never makes more bytes than it reads
-  for (int decoding = 0; decoding < plan.utf8Decodings; ++decoding) {
-    stages.push_back(std::make_unique<Utf8ReadStage>());
-  }
+  for (const SubstitutionTable& table : plan.repair.tables) growth *= LongestEntry(table);
   if (plan.splitLength) {
     stages.push_back(std::make_unique<SplitStage>(*plan.splitLength));
     growth *= LineBreakGrowth(*plan.splitLength);
@@ -201,9 +161,8 @@ std::vector<std::unique_ptr<StreamStage>> MakeStages(const ConversionPlan& plan,
     stages.push_back(std::make_unique<Utf8Stage>());
     growth *= 3;  // the longest UTF-8 form of a Windows-1251 character
   }
-  if (plan.utf8 && plan.utf8Decodings > 0) {
-    const auto& reading = static_cast<const Utf8ReadStage&>(*stages.front());
-    stages.push_back(std::make_unique<ByteOrderMarkStage>(reading.Mark()));
+  if (plan.utf8 && ReadsUtf8First(plan.repair.plan)) {
+    stages.push_back(std::make_unique<ByteOrderMarkStage>(*stages.front()));
   }
   return stages;
 }
@@ -215,14 +174,16 @@ bool CanRunSideBySide(const std::vector<std::unique_ptr<StreamStage>>& stages) {
 
 }  // namespace
 
-ConversionPlan MakePlan(const Settings& settings, SubstitutionTable table) {
+ConversionPlan MakePlan(const Settings& settings, SubstitutionTable table,
+                        std::vector<SubstitutionTable> repairTables) {
   ConversionPlan plan;
+  plan.repair.plan = RepairPlanOf(settings);
+  plan.repair.tables = std::move(repairTables);
   plan.table = std::move(table);
   plan.width = settings.width.value_or(0);
   plan.splitLength = settings.splitLength;
   plan.capitalize = settings.capitalize;
   plan.utf8 = settings.utf8;
-  plan.utf8Decodings = settings.from == TextEncoding::Utf8 ? (settings.decodeUtf8Twice ? 2 : 1) : 0;
   plan.jobs = settings.jobs ? static_cast<unsigned>(*settings.jobs) : DefaultJobs();
   return plan;
 }
@@ -282,9 +243,8 @@ StreamConverter::StreamConverter(const ConversionPlan& plan) : plan_(plan) {
   pieceBytes_ = std::clamp<std::size_t>(kBlockBytes / 2 / growth, 1, sliceBytes_);
   sideBySide_ = plan.jobs > 1 && CanRunSideBySide(chain_->stages);
   // Reading UTF-8 keeps state, so it runs on the first thread's stages alone.
-  for (int decoding = 0; decoding < plan.utf8Decodings; ++decoding) {
-    const auto& stage = static_cast<const Utf8ReadStage&>(*chain_->stages[static_cast<std::size_t>(decoding)]);
-    readingLosses_.push_back(&stage.Losses());
+  for (const auto& stage : chain_->stages) {
+    if (const Utf8ReadingLosses* losses = stage->Losses()) readingLosses_.push_back(losses);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cli/platform_io.h"
+#include "repair/plan.h"
 #include "strings/byte_string.h"
 
 namespace tarvisk::cli {
@@ -12,26 +13,46 @@ namespace {
 
 constexpr std::size_t kShownTables = 3;
 
-bool IsUtf8Reading(const TextReading& reading) { return Utf8Decodings(reading.kind) > 0; }
+bool IsUtf8Reading(const TextReading& reading) { return ReadsUtf8First(reading.plan); }
 
-// "koi8r-shown-as-cp1251", "UTF-8 file, then koi8r-shown-as-cp1251", "as it is", "UTF-8 file as it is",
-// "UTF-8 file decoded twice, then ...".
-std::string CandidateName(const GuessCandidate& candidate, std::span<const TextReading> readings,
-                          const Candidates& candidates) {
-  const ReadingKind kind = readings[candidate.reading].kind;
-  const std::string file = kind == ReadingKind::Utf8Twice ? "UTF-8 file decoded twice" : "UTF-8 file";
-  if (kind == ReadingKind::Utf8Twice && candidate.table == kNoTable) return file;
-  if (candidate.table == kNoTable) return Utf8Decodings(kind) > 0 ? file + " as it is" : "as it is";
-  const std::string& table = candidates.tables[candidate.table].name;
-  return Utf8Decodings(kind) > 0 ? file + ", then " + table : table;
+// The plans that have names of their own: the file as it is, read as UTF-8 once or twice.
+std::string ReadingName(const RepairPlan& plan) {
+  const RepairPlan once{{Utf8Step()}};
+  const RepairPlan twice{{Utf8Step(), CodePageStep(CodePage::Cp1251), Utf8Step()}};
+  if (plan == once) return "UTF-8 file";
+  if (plan == twice) return "UTF-8 file decoded twice";
+  return {};
 }
 
-std::string_view ReadingName(ReadingKind kind) {
-  switch (Utf8Decodings(kind)) {
-    case 0: return "cp1251";
-    case 1: return "utf8";
-    default: return "utf8-twice";
+// "koi8r-shown-as-cp1251", "UTF-8 file, then koi8r-shown-as-cp1251", "as it is", "UTF-8 file as it is",
+// "UTF-8 file decoded twice, then ..."; any other chain in the words of its steps.
+std::string CandidateName(const GuessCandidate& candidate, std::span<const TextReading> readings,
+                          const Candidates& candidates) {
+  const RepairPlan& reading = readings[candidate.reading].plan;
+  const std::string file = ReadingName(reading);
+  if (reading.steps.empty() || !file.empty()) {
+    if (reading.steps.size() > 1 && candidate.table == kNoTable) return file;
+    if (candidate.table == kNoTable) return reading.steps.empty() ? "as it is" : file + " as it is";
+    const std::string& table = candidates.tables[candidate.table].name;
+    return reading.steps.empty() ? table : file + ", then " + table;
   }
+  return PlanInWords(candidate.plan, Language::English);
+}
+
+// What the UTF-8 readings people know lost, a line each.
+std::string LossLines(std::span<const TextReading> readings) {
+  std::string lines;
+  for (const TextReading& reading : readings) {
+    if (!IsUtf8Reading(reading) || reading.lostCharacters == 0) continue;
+    if (reading.kind != ReadingKind::Utf8 && reading.kind != ReadingKind::Utf8Twice) continue;
+    if (reading.plan.steps.size() > 3) continue;
+    const bool one = reading.lostCharacters == 1;
+    lines += std::string(reading.kind == ReadingKind::Utf8Twice ? "Read as UTF-8 twice, " : "Read as UTF-8, ") +
+             DecimalText(static_cast<std::int64_t>(reading.lostCharacters)) +
+             (one ? " character of the sample has" : " characters of the sample have") +
+             " no code in Windows-1251\n";
+  }
+  return lines;
 }
 
 std::string GainText(double gain) {
@@ -72,13 +93,13 @@ std::string ConfidenceField(Confidence confidence) {
 
 GuessAnswer AnswerOf(const Guess& guess, std::span<const TextReading> readings, const Candidates& candidates) {
   GuessAnswer answer;
+  answer.plan = std::string(kNoRepairText);
   if (readings.front().cp1251.empty() || guess.candidates.empty()) return answer;
   const GuessCandidate& best = guess.candidates.front();
   answer.status = guess.readsRight ? GuessStatus::ReadsRight : GuessStatus::Repair;
   answer.repair = CandidateName(best, readings, candidates);
-  answer.table =
-      best.table == kNoTable ? std::string("as-it-is") : DisplayName(candidates.files[best.table].filename());
-  answer.reading = ReadingName(readings[best.reading].kind);
+  answer.plan = PlanText(best.plan);
+  answer.utf8Reading = IsUtf8Reading(readings[best.reading]);
   answer.confidence = best.confidence;
   answer.gain = best.gain;
   return answer;
@@ -91,13 +112,16 @@ std::string Verdict(const GuessAnswer& answer) {
     case GuessStatus::Repair: return "Repair: " + answer.repair + sure;
     case GuessStatus::ReadsRight: break;
   }
-  return std::string(answer.reading == "cp1251" ? "Reads right as it is" : "Reads right as UTF-8") + sure;
+  return std::string(answer.utf8Reading ? "Reads right as UTF-8" : "Reads right as it is") + sure;
 }
 
 std::string GuessReport(const Guess& guess, std::span<const TextReading> readings, const Candidates& candidates,
                         const PreviewText& preview) {
-  std::string lines = Verdict(AnswerOf(guess, readings, candidates)) + "\n";
+  const GuessAnswer answer = AnswerOf(guess, readings, candidates);
+  std::string lines = Verdict(answer) + "\n";
   if (readings.front().cp1251.empty()) return lines;
+  lines += "Plan: --plan " + answer.plan + "\n";
+  lines += LossLines(readings);
   const std::size_t shown = std::min(kShownTables, guess.candidates.size());
   std::vector<std::string> names;
   std::size_t nameWidth = 0, gainWidth = 0;
@@ -105,15 +129,6 @@ std::string GuessReport(const Guess& guess, std::span<const TextReading> reading
     names.push_back(CandidateName(guess.candidates[i], readings, candidates));
     nameWidth = std::max(nameWidth, names.back().size());
     gainWidth = std::max(gainWidth, GainText(guess.candidates[i].gain).size());
-  }
-  for (const TextReading& reading : readings) {
-    if (IsUtf8Reading(reading) && reading.lostCharacters != 0) {
-      const bool one = reading.lostCharacters == 1;
-      lines += std::string(reading.kind == ReadingKind::Utf8Twice ? "Read as UTF-8 twice, " : "Read as UTF-8, ") +
-               DecimalText(static_cast<std::int64_t>(reading.lostCharacters)) +
-               (one ? " character of the sample has" : " characters of the sample have") +
-               " no code in Windows-1251\n";
-    }
   }
   for (std::size_t i = 0; i < shown; ++i) {
     const GuessCandidate& candidate = guess.candidates[i];
@@ -137,18 +152,17 @@ std::string AnswerLine(std::string_view name, const GuessAnswer& answer) {
     case GuessStatus::Repair: return line + answer.repair + sure;
     case GuessStatus::ReadsRight: break;
   }
-  return line + (answer.reading == "cp1251" ? "reads right as it is" : "reads right as UTF-8") + sure;
+  return line + (answer.utf8Reading ? "reads right as UTF-8" : "reads right as it is") + sure;
 }
 
 std::string AnswerFields(std::string_view name, const GuessAnswer* answer) {
-  if (answer == nullptr) return Field(name) + "\terror\t\t\t\t\n";
-  std::string_view status = "reads-right";
-  if (answer->status == GuessStatus::Repair) status = "repair";
-  if (answer->status == GuessStatus::Empty) return Field(name) + "\tempty\tas-it-is\tcp1251\t\t0\n";
+  if (answer == nullptr) return Field(name) + "\terror\t\t\t\n";
+  if (answer->status == GuessStatus::Empty) return Field(name) + "\tempty\t" + answer->plan + "\t\t0\n";
+  const std::string_view status = answer->status == GuessStatus::Repair ? "repair" : "reads-right";
   std::array<char, 32> gain{};
   std::snprintf(gain.data(), gain.size(), "%.1f", answer->gain);
-  return Field(name) + "\t" + std::string(status) + "\t" + Field(answer->table) + "\t" + std::string(answer->reading) +
-         "\t" + ConfidenceField(answer->confidence) + "\t" + gain.data() + "\n";
+  return Field(name) + "\t" + std::string(status) + "\t" + Field(answer->plan) + "\t" +
+         ConfidenceField(answer->confidence) + "\t" + gain.data() + "\n";
 }
 
 }  // namespace tarvisk::cli

@@ -26,8 +26,8 @@ enum class GuessStatus { ReadsRight, Repair, Empty };
 struct GuessAnswer {
   GuessStatus status = GuessStatus::Empty;
   std::string repair;       // for people: "koi8r-shown-as-cp1251.charset", "UTF-8 file, then ...", "as it is"
-  std::string table;        // for --table: the file name of the table to apply, or "as-it-is"
-  std::string_view reading;  // for --from: "cp1251", "utf8" or "utf8-twice"
+  std::string plan;         // for the converter: the plan's text form, as --plan takes it ("none": no step)
+  bool utf8Reading = false;  // the input is read as UTF-8 first
   Confidence confidence = Confidence::Unsure;
   double gain = 0;
 };
@@ -41,8 +41,8 @@ std::string Verdict(const GuessAnswer& answer);
 // Turns a preview (Windows-1251) into the bytes to show.
 using PreviewText = std::function<std::string(std::string_view)>;
 
-// For one input: the verdict, what the UTF-8 readings lost, then the best three: rank, name, gain, how
-// sure, preview.
+// For one input: the verdict, the plan that makes it ("Plan: --plan ..."), what the UTF-8 readings
+// lost, then the best three: rank, name, gain, how sure, preview.
 std::string GuessReport(const Guess& guess, std::span<const TextReading> readings, const Candidates& candidates,
                         const PreviewText& preview);
 

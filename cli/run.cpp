@@ -246,7 +246,9 @@ int Convert(const std::vector<Argument>& arguments) {
   if (settings->saveTable) {
     if (const auto problem = SaveTable(*table, *settings->saveTable)) return Report(*problem);
   }
-  const ConversionPlan plan = MakePlan(*settings, std::move(*table));
+  std::vector<SubstitutionTable> repairTables;
+  if (const auto problem = LoadRepairTables(*settings, repairTables)) return Report(*problem);
+  const ConversionPlan plan = MakePlan(*settings, std::move(*table), std::move(repairTables));
   ShowStandardOutputOnConsole(settings->utf8);
   if (settings->outputDirectory) {
     if (const auto problem = MakeOutputDirectory(*settings->outputDirectory)) return Report(*problem);

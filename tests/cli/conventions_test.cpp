@@ -179,22 +179,31 @@ TEST_F(GuessLinesTest, TabSeparatedLinesForScripts) {
   const RunResult result = Run({"--guess", "--tsv", "koi8.txt", "missing.txt", "empty.txt", "tab\tname.txt"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("'missing.txt'"), std::string::npos) << result.err;
-  // input, status, table, reading; then how sure and the gain, which the guess decides.
+  // input, status, the plan as --plan takes it; then how sure and the gain, which the guess decides.
   const std::vector<std::vector<std::string>> expected = {
-      {"koi8.txt", "repair", "koi8r-shown-as-cp1251.charset", "cp1251", "almost-certain"},
-      {"missing.txt", "error", "", "", ""},
-      {"empty.txt", "empty", "as-it-is", "cp1251", ""},
-      {"tab\\tname.txt", "reads-right", "as-it-is", "cp1251"},
+      {"koi8.txt", "repair", "table:koi8r-shown-as-cp1251.charset", "almost-certain"},
+      {"missing.txt", "error", "", ""},
+      {"empty.txt", "empty", "none", ""},
+      {"tab\\tname.txt", "reads-right", "none"},
   };
   const std::vector<std::string> lines = Split(result.out, '\n');
   ASSERT_EQ(lines.size(), expected.size()) << result.out;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::vector<std::string> fields = Split(lines[i], '\t');
-    ASSERT_EQ(fields.size(), 6u) << lines[i];
+    ASSERT_EQ(fields.size(), 5u) << lines[i];
     for (std::size_t f = 0; f < expected[i].size(); ++f) EXPECT_EQ(fields[f], expected[i][f]) << lines[i];
   }
-  EXPECT_GT(std::stod(Split(lines[0], '\t')[5]), 6.0) << lines[0];
-  EXPECT_EQ(Split(lines[3], '\t')[5], "0.0") << lines[3];
+  EXPECT_GT(std::stod(Split(lines[0], '\t')[4]), 6.0) << lines[0];
+  EXPECT_EQ(Split(lines[3], '\t')[4], "0.0") << lines[3];
+}
+
+// The plan a --tsv line names repairs the file when given to --plan: one guess, many files.
+TEST_F(GuessLinesTest, ThePlanOfALineRepairsTheFile) {
+  const std::string line = Run({"--check", "--tsv", "koi8.txt"}).out;
+  const std::string plan = Split(line, '\t').at(2);
+  const RunResult repaired = Run({"--plan", plan, "koi8.txt"});
+  EXPECT_EQ(repaired.exitCode, 0) << repaired.err;
+  EXPECT_EQ(repaired.out, Bytes(testing::kSentence));
 }
 
 // As black --check: the exit status answers the question, an error outweighing a repair.

@@ -17,7 +17,7 @@ done
 printf '\xF0\xD2\xC9\xD7\xC5\xD4, \xCD\xC9\xD2! \xFA\xC1\xD7\xD4\xD2\xC1 \xCD\xD9 \xD0\xCF\xC5\xC4\xC5\xCD.\n' >"$prefix/koi8.txt"
 answer=$(cd "$prefix" && bin/tarvisk-cli --check --tsv koi8.txt)
 [[ $? == 1 ]] || fail "--check on broken text did not answer 1: $answer"
-[[ $(cut -f3 <<<"$answer") == koi8r-shown-as-cp1251.charset ]] || fail "unexpected answer: $answer"
+[[ $(cut -f3 <<<"$answer") == table:koi8r-shown-as-cp1251.charset ]] || fail "unexpected answer: $answer"
 # The completion offers the table names of the installed program.
 names=$(bash -c 'source "$1/share/bash-completion/completions/tarvisk-cli"
   COMP_WORDS=("$1/bin/tarvisk-cli" --table koi8); COMP_CWORD=2; _tarvisk_cli; echo "${COMPREPLY[*]}"' _ "$prefix")

@@ -71,6 +71,8 @@ class ReadmeExamplesTest : public CliRunnerTest {
     }
     WriteFile(Work("in.txt"), right);
     WriteFile(Work("correct.txt"), right);
+    // UTF-8 shown by a CP866 console and saved as UTF-8.
+    WriteFile(Work("console.log"), "╨Я╤А╨╕╨▓╨╡╤В, ╨╝╨╕╤А!\r\n");
     WriteFile(Work("page.html"), "<p>" + std::string(testing::kSentenceCases[0].broken) + "</p>\n");
   }
 
