@@ -23,8 +23,9 @@ chcp 866
 tarvisk-cli --version
 tarvisk-cli --table best letter.txt
 tarvisk-cli --table jcuken-typed-as-qwerty typed.txt
+tarvisk-cli --guess letter.txt
 tarvisk-cli --guess *.txt
-tarvisk-cli --check right.txt letter.txt
+tarvisk-cli --check --tsv right.txt letter.txt
 echo exit status %ERRORLEVEL%
 BAT
 sed -i 's/$/\r/' "$work/demo.bat"
