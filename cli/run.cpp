@@ -16,9 +16,11 @@
 #include "cli/convert.h"
 #include "cli/failure.h"
 #include "cli/held_streams.h"
+#include "cli/listing.h"
 #include "cli/options.h"
 #include "cli/output_file.h"
 #include "cli/platform_io.h"
+#include "cli/report.h"
 #include "cli/table_spec.h"
 #include "cli/temporary_files.h"
 #include "table/charset_file.h"
@@ -28,25 +30,18 @@ namespace {
 
 using std::filesystem::path;
 
-bool IsStandardInput(const path& input) { return input == "-"; }
-
-std::string Quoted(const path& name) { return Message("'", DisplayName(name), "'"); }
-
-// Lines for standard error held back, so that files converted side by side speak in input order.
+// Messages for standard error held back, so that files converted side by side speak in input order.
 using Lines = std::vector<std::string>;
 
-// A message quotes what the user typed, which may hold line ends: it stays one line all the same.
 void Say(const std::string& message, Lines* later = nullptr) {
-  std::string line = Message("tarvisk-cli: ", message);
-  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
   if (later != nullptr) {
-    later->push_back(std::move(line));
+    later->push_back(message);
   } else {
-    WriteErrorLine(line);
+    Report({kExitSuccess, message});
   }
 }
 
-int Report(const Failure& failure, Lines* later = nullptr) {
+int ReportOrHold(const Failure& failure, Lines* later) {
   Say(failure.message, later);
   return failure.exitCode;
 }
@@ -75,8 +70,6 @@ std::vector<PlannedOutput> PlannedOutputs(const Settings& settings) {
   return outputs;
 }
 
-std::string Target(const path& name) { return IsStandardInput(name) ? "standard output" : Quoted(name); }
-
 // The files a run reads, by identity, so that each planned output is checked in one look-up: a
 // thousand inputs cost a thousand look-ups, not a million comparisons.
 struct ReadFiles {
@@ -103,6 +96,21 @@ ReadFiles FilesRead(const Settings& settings) {
   return files;
 }
 
+// The folder for --out-dir: there already, or to be made inside a folder that is.
+std::optional<Failure> CheckOutputDirectory(const path& directory) {
+  std::error_code error;
+  if (std::filesystem::is_directory(directory, error)) return std::nullopt;
+  if (std::filesystem::exists(directory, error)) {
+    return Failure{kExitInputOutput, Message("output folder ", Quoted(directory), " is no folder")};
+  }
+  const path parent = directory.lexically_normal().parent_path();
+  if (!parent.empty() && !std::filesystem::is_directory(parent, error)) {
+    return Failure{kExitInputOutput, Message("output folder ", Quoted(directory), " cannot be made: ",
+                                             Quoted(parent), " does not exist or is no folder")};
+  }
+  return std::nullopt;
+}
+
 // A result that would replace an input, or two results on one name, lose data: refuse the run. A
 // converted text written over a table it was converted with loses that table; saving the table itself
 // over its own file is left to the user: that is how a table is edited in place.
@@ -116,8 +124,7 @@ std::optional<Failure> CheckOutputs(const Settings& settings) {
         IsStandardInput(output.name) ? std::nullopt : IdentityOf(output.name);
     if (identity) {
       if (const auto input = read.inputs.find(*identity); input != read.inputs.end()) {
-        const std::string inputName = IsStandardInput(input->second) ? "standard input" : Quoted(input->second);
-        return Failure{kExitUsage, Message(output.role, " would overwrite the input ", inputName)};
+        return Failure{kExitUsage, Message(output.role, " would overwrite the input ", InputName(input->second))};
       }
     }
     const PlannedOutput* earlier = nullptr;
@@ -127,7 +134,7 @@ std::optional<Failure> CheckOutputs(const Settings& settings) {
     }
     if (earlier != nullptr) {
       return Failure{kExitUsage,
-                     Message(earlier->role, " and ", output.role, " would both write ", Target(output.name))};
+                     Message(earlier->role, " and ", output.role, " would both write ", OutputName(output.name))};
     }
     if (identity && output.role != "--save-table") {
       if (const auto table = read.charsetFiles.find(*identity); table != read.charsetFiles.end()) {
@@ -136,16 +143,23 @@ std::optional<Failure> CheckOutputs(const Settings& settings) {
       }
     }
   }
-  if (settings.outputDirectory && !std::filesystem::is_directory(*settings.outputDirectory)) {
-    return Failure{kExitInputOutput, Message("output folder ", Quoted(*settings.outputDirectory),
-                                             " does not exist or is no folder")};
-  }
+  if (settings.outputDirectory) return CheckOutputDirectory(*settings.outputDirectory);
   return std::nullopt;
+}
+
+// Made when missing, as long as the folder it goes in exists: a mistyped path makes no tree of folders.
+std::optional<Failure> MakeOutputDirectory(const path& directory) {
+  std::error_code error;
+  if (std::filesystem::is_directory(directory, error)) return std::nullopt;
+  if (std::filesystem::create_directory(directory, error) || std::filesystem::is_directory(directory)) {
+    return std::nullopt;
+  }
+  return Failure{kExitInputOutput, Message("cannot make the output folder ", Quoted(directory), ": ", error.message())};
 }
 
 std::optional<Failure> SaveTable(const SubstitutionTable& table, const path& name) {
   if (const auto reason = WriteWholeOutput(name, WriteCharsetFile(table))) {
-    return Failure{kExitInputOutput, Message("cannot write ", Target(name), ": ", *reason)};
+    return Failure{kExitInputOutput, Message("cannot write ", OutputName(name), ": ", *reason)};
   }
   return std::nullopt;
 }
@@ -161,8 +175,6 @@ std::string ChangeText(const InputChange& change) {
   return Message(sizes, ": the result holds the ", std::to_string(change.expected), " bytes it had at the start");
 }
 
-// Converts one input into an open output; `outputName` only names it in messages. An input whose
-// start was read ahead (to choose a table) is converted from that start on.
 // How a conversion goes: `onThisThread` starts no thread (the caller converts many files side by
 // side); `later` holds its messages back.
 struct Course {
@@ -170,13 +182,17 @@ struct Course {
   Lines* later = nullptr;
 };
 
+// Converts one input into an open output; `outputName` only names it in messages. An input whose
+// start was read ahead (to choose a table) is converted from that start on. `outputFailed` says that
+// the failure was in writing, which ends the output.
 std::optional<Failure> ConvertInput(const ConversionPlan& plan, const path& input, HeldStreams* held,
-                                    std::FILE* out, const std::string& outputName, const Course& course) {
+                                    std::FILE* out, const std::string& outputName, bool& outputFailed,
+                                    const Course& course) {
   HeldStream* ahead = held != nullptr ? held->Take(input) : nullptr;
   std::FILE* in = ahead != nullptr           ? ahead->stream
                   : IsStandardInput(input) ? BinaryStandardInput()
                                            : OpenForReading(input);
-  const std::string inputName = IsStandardInput(input) ? "standard input" : Quoted(input);
+  const std::string inputName = InputName(input);
   if (in == nullptr) {
     return Failure{kExitInputOutput, Message("cannot open ", inputName, ": ", std::strerror(errno))};
   }
@@ -195,9 +211,12 @@ std::optional<Failure> ConvertInput(const ConversionPlan& plan, const path& inpu
   if (const auto& change = converter.Change(); change && error != StreamError::Shortened) {
     Say(Message(inputName, ": ", ChangeText(*change)), course.later);
   }
-  if (error == StreamError::Shortened) return Failure{kExitInputOutput, Message(inputName, ": ", ChangeText(*converter.Change()))};
+  if (error == StreamError::Shortened) {
+    return Failure{kExitInputOutput, Message(inputName, ": ", ChangeText(*converter.Change()))};
+  }
   if (error == StreamError::Read) return Failure{kExitInputOutput, Message("cannot read ", inputName, ": ", reason)};
   if (error == StreamError::Write) {
+    outputFailed = true;
     return Failure{kExitInputOutput, Message("cannot write ", outputName, ": ", reason)};
   }
   return std::nullopt;
@@ -208,29 +227,37 @@ std::vector<path> InputsOrStandardInput(const Settings& settings) {
   return settings.inputs;
 }
 
-// All inputs into one output, which (when it is a file) appears only when every input was converted.
-// All inputs into one output, `file`; with `diskLater` a result that waits for its flush to the
-// disk (OutputFile::Commit) is left waiting.
+// All inputs into one output, `file`, which (when it is a file) appears only when the writing is
+// complete. An input that cannot be read is reported and the others are still converted, as cat
+// does; when none could be, a file output is not made at all. With `diskLater` a result that waits
+// for its flush to the disk (OutputFile::Commit) is left waiting.
 int ConvertInto(OutputFile& file, const ConversionPlan& plan, const std::vector<path>& inputs, HeldStreams* held,
                 const path& name, const Course& course, bool diskLater) {
   if (const auto reason = file.Open()) {
-    return Report({kExitInputOutput, Message("cannot write ", Target(name), ": ", *reason)}, course.later);
+    return ReportOrHold({kExitInputOutput, Message("cannot write ", OutputName(name), ": ", *reason)}, course.later);
   }
+  int exitCode = kExitSuccess;
+  bool anyConverted = false;
   for (const path& input : inputs) {
-    if (const auto failure = ConvertInput(plan, input, held, file.Stream(), Target(name), course)) {
-      return Report(*failure, course.later);
+    bool outputFailed = false;
+    if (const auto failure = ConvertInput(plan, input, held, file.Stream(), OutputName(name), outputFailed, course)) {
+      exitCode = ReportOrHold(*failure, course.later);
+      if (outputFailed) return exitCode;
+    } else {
+      anyConverted = true;
     }
   }
+  if (!anyConverted) return exitCode;
   if (const auto reason = file.Commit(diskLater)) {
-    return Report({kExitInputOutput, Message("cannot write ", Target(name), ": ", *reason)}, course.later);
+    return ReportOrHold({kExitInputOutput, Message("cannot write ", OutputName(name), ": ", *reason)}, course.later);
   }
-  return kExitSuccess;
+  return exitCode;
 }
 
 int ConvertToOutput(const ConversionPlan& plan, const std::vector<path>& inputs, HeldStreams* held,
-                    const path& name, const Course& course = {}) {
+                    const path& name) {
   OutputFile file(name);
-  return ConvertInto(file, plan, inputs, held, name, course, false);
+  return ConvertInto(file, plan, inputs, held, name, Course{}, false);
 }
 
 // Files up to this size are converted side by side, each on one thread from start to end; a larger
@@ -259,9 +286,9 @@ void ConvertSmallFile(const ConversionPlan& plan, const path& input, const path&
     const Course course{true, &result.lines};
     result.exitCode = ConvertInto(*result.file, plan, {input}, nullptr, name, course, true);
   } catch (const std::bad_alloc&) {
-    result.exitCode = Report({kExitInputOutput, "out of memory"}, &result.lines);
+    result.exitCode = ReportOrHold({kExitInputOutput, "out of memory"}, &result.lines);
   } catch (const std::exception& error) {
-    result.exitCode = Report({kExitInputOutput, Message("stopped: ", error.what())}, &result.lines);
+    result.exitCode = ReportOrHold({kExitInputOutput, Message("stopped: ", error.what())}, &result.lines);
   }
 }
 
@@ -293,7 +320,7 @@ void PlaceSmallFiles(std::vector<SmallFile>& files, const std::vector<path>& inp
     result.file.reset();  // removes a temporary file that was not placed
     if (reason) {
       const path name = ResultInDirectory(directory, inputs[from + i]);
-      result.exitCode = Report({kExitInputOutput, Message("cannot write ", Target(name), ": ", *reason)}, &result.lines);
+      result.exitCode = ReportOrHold({kExitInputOutput, Message("cannot write ", OutputName(name), ": ", *reason)}, &result.lines);
     }
   }
 }
@@ -320,7 +347,7 @@ int ConvertSideBySide(const ConversionPlan& plan, const std::vector<path>& input
     for (std::thread& worker : workers) worker.join();
     PlaceSmallFiles(files, inputs, start, directory);
     for (const SmallFile& result : files) {
-      for (const std::string& line : result.lines) WriteErrorLine(line);
+      for (const std::string& line : result.lines) Say(line);
       if (result.exitCode != kExitSuccess) exitCode = result.exitCode;
     }
   }
@@ -343,20 +370,30 @@ int ConvertToDirectory(const ConversionPlan& plan, const Settings& settings, Hel
   return exitCode;
 }
 
-int WriteHelp() {
-  if (const auto reason = WriteWholeOutput("-", HelpText())) {
+int WriteText(const std::string& text) {
+  if (const auto reason = WriteWholeOutput("-", text)) {
     return Report({kExitInputOutput, Message("cannot write standard output: ", *reason)});
   }
   return kExitSuccess;
+}
+
+// What is written to a console is shown as UTF-8 text, except the converted text itself.
+int RunWithoutConverting(const Settings& settings) {
+  ShowStandardOutputOnConsole(true);
+  if (settings.help) return WriteText(HelpText());
+  if (settings.version) return WriteText(VersionText());
+  if (settings.list) return RunList(settings);
+  if (settings.guess) return RunGuess(settings);
+  return RunLearn(settings);
 }
 
 int Convert(const std::vector<Argument>& arguments) {
   UsageError usage;
   std::optional<Settings> settings = ParseCommandLine(arguments, usage);
   if (!settings) return Report({kExitUsage, usage.message});
-  if (settings->help) return WriteHelp();
-  if (settings->guess) return RunGuess(*settings);
-  if (settings->learn) return RunLearn(*settings);
+  if (settings->help || settings->version || settings->list || settings->guess || settings->learn) {
+    return RunWithoutConverting(*settings);
+  }
   HeldStreams held;
   if (const auto problem = ResolveShippedTables(*settings, held)) return Report(*problem);
   Failure failure;
@@ -369,7 +406,11 @@ int Convert(const std::vector<Argument>& arguments) {
   std::vector<SubstitutionTable> repairTables;
   if (const auto problem = LoadRepairTables(*settings, repairTables)) return Report(*problem);
   const ConversionPlan plan = MakePlan(*settings, std::move(*table), std::move(repairTables));
-  if (settings->outputDirectory) return ConvertToDirectory(plan, *settings, held, *settings->outputDirectory);
+  ShowStandardOutputOnConsole(settings->utf8);
+  if (settings->outputDirectory) {
+    if (const auto problem = MakeOutputDirectory(*settings->outputDirectory)) return Report(*problem);
+    return ConvertToDirectory(plan, *settings, held, *settings->outputDirectory);
+  }
   return ConvertToOutput(plan, InputsOrStandardInput(*settings), &held, settings->outputFile.value_or("-"));
 }
 
@@ -378,13 +419,16 @@ int Convert(const std::vector<Argument>& arguments) {
 // Whatever goes wrong, the run ends with a message and an exit code, never an abort: unwinding
 // removes the temporary files on the way.
 int RunConverter(const std::vector<Argument>& arguments) {
+  int exitCode = kExitInputOutput;
   try {
-    return Convert(arguments);
+    exitCode = Convert(arguments);
   } catch (const std::bad_alloc&) {
-    return Report({kExitInputOutput, "out of memory"});
+    exitCode = Report({kExitInputOutput, "out of memory"});
   } catch (const std::exception& error) {
-    return Report({kExitInputOutput, Message("stopped: ", error.what())});
+    exitCode = Report({kExitInputOutput, Message("stopped: ", error.what())});
   }
+  StopShowingOnConsole();
+  return exitCode;
 }
 
 }  // namespace tarvisk::cli

@@ -30,7 +30,9 @@ class Utf8ReadStage final : public StreamStage {
     if (read.substr(0, kByteOrderMark.size()) == kByteOrderMark) read.erase(0, kByteOrderMark.size());
     return Packed(Utf8ToCodePageReader::PendingAfter({}, read)) | kPastStart;
   }
+  // Only the thread that reads the input's start learns whether it began with a mark.
   void Resume(std::uint64_t state) override {
+    marked_ = false;
     atStart_ = markMayLead_ && (state & kPastStart) == 0;
     head_ = atStart_ ? Unpacked(state) : std::string();
     reader_.Resume(atStart_ ? std::string() : Unpacked(state));
@@ -43,7 +45,8 @@ class Utf8ReadStage final : public StreamStage {
       if (head_.size() < kByteOrderMark.size() && kByteOrderMark.substr(0, head_.size()) == head_) return;
       atStart_ = false;
       std::string_view held = head_;
-      if (held.substr(0, kByteOrderMark.size()) == kByteOrderMark) held.remove_prefix(kByteOrderMark.size());
+      marked_ = held.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+      if (marked_) held.remove_prefix(kByteOrderMark.size());
       reader_.Feed(held, out);
       head_.clear();
       return;
@@ -51,12 +54,17 @@ class Utf8ReadStage final : public StreamStage {
     reader_.Feed(piece, out);
   }
   void Finish(std::string& out) override {
-    if (atStart_ && head_ != kByteOrderMark.substr(0, head_.size())) reader_.Feed(head_, out);
+    // An input that ends inside a mark's first bytes had none: they are kept, as bytes not UTF-8.
+    if (atStart_) reader_.Feed(head_, out);
     atStart_ = false;
     head_.clear();
     reader_.Finish(out);
   }
   const Utf8ReadingLosses* Losses() const override { return &reader_.Losses(); }
+  std::optional<bool> LeadingByteOrderMark() const override {
+    if (!markMayLead_ || atStart_) return std::nullopt;
+    return marked_;
+  }
 
  private:
   static constexpr std::uint64_t kPastStart = std::uint64_t{1} << 32;
@@ -75,6 +83,7 @@ class Utf8ReadStage final : public StreamStage {
 
   Utf8ToCodePageReader reader_;
   bool markMayLead_;
+  bool marked_ = false;
   bool atStart_;
   std::string head_;  // the first bytes, while they may still be a byte-order mark
 };

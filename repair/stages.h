@@ -37,6 +37,8 @@ class StreamStage {
   // The same since the last call, handed over, so that pieces converted on several threads can be
   // counted in the input's order; nothing for a stage that loses nothing.
   virtual std::optional<Utf8ReadingLosses> TakeLosses() { return std::nullopt; }
+  // For the first UTF-8 reading, once its first bytes are seen: whether they were a byte-order mark.
+  virtual std::optional<bool> LeadingByteOrderMark() const { return std::nullopt; }
 };
 
 using Stages = std::vector<std::unique_ptr<StreamStage>>;

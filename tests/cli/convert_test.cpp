@@ -59,7 +59,8 @@ std::string Converted(const ConversionPlan& plan, const std::string& input, Inpu
 }
 
 // What the plan must make of `input`, step by step on the whole text.
-std::string Expected(const ConversionPlan& plan, std::string text) {
+std::string Expected(const ConversionPlan& plan, const std::string& input) {
+  std::string text = input;
   if (!plan.repair.plan.steps.empty()) text = ApplyPlan(plan.repair.plan, plan.repair.tables, text);
   if (plan.splitLength) text = SplitIntoLines(text, *plan.splitLength);
   if (plan.capitalize == CapitalizeRule::AfterPeriod) {
@@ -71,7 +72,10 @@ std::string Expected(const ConversionPlan& plan, std::string text) {
     for (char c : text) decoded += plan.table.entries[static_cast<unsigned char>(c)];
     text = Wrap(decoded, plan.width);
   }
-  return plan.utf8 ? Cp1251ToUtf8(text) : text;
+  if (!plan.utf8) return text;
+  // A UTF-8 result of a text read from UTF-8 starts with the mark the input started with.
+  const bool marked = ReadsUtf8First(plan.repair.plan) && input.rfind("\xEF\xBB\xBF", 0) == 0;
+  return (marked ? "\xEF\xBB\xBF" : "") + Cp1251ToUtf8(text);
 }
 
 void ExpectEveryWayGives(ConversionPlan plan, const std::string& input, const std::string& what) {
@@ -166,14 +170,17 @@ TEST(StreamConverter, AByteOrderMarkInTinySlices) {
   plan.repair.plan = ParsePlan("utf8").value();
   for (const std::string input : {"\xEF", "\xEF\xBB", "\xEF\xBB\xBF", "\xEF\xBB\xBF" "A", "\xEF\xBB" "A", "\xEF\xBB\xBF\xD0",
                                   "A\xEF\xBB\xBF", "\xEF\xBB\xBF\xD0\x9F\xD1\x80"}) {
-    const std::string expected = Expected(plan, input);
-    for (const unsigned jobs : {1u, 3u}) {
-      for (const std::size_t slice : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
-        for (const Input how : {Input::Stream, Input::ByOffset}) {
-          plan.jobs = jobs;
-          plan.sliceBytes = slice;
-          EXPECT_EQ(Converted(plan, input, how), expected) << ::testing::PrintToString(input) << ", " << jobs
-                                                           << " threads, slices of " << slice;
+    for (const bool utf8 : {false, true}) {  // a UTF-8 result gets the mark back
+      plan.utf8 = utf8;
+      const std::string expected = Expected(plan, input);
+      for (const unsigned jobs : {1u, 3u}) {
+        for (const std::size_t slice : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+          for (const Input how : {Input::Stream, Input::ByOffset}) {
+            plan.jobs = jobs;
+            plan.sliceBytes = slice;
+            EXPECT_EQ(Converted(plan, input, how), expected) << ::testing::PrintToString(input) << ", " << jobs
+                                                             << " threads, slices of " << slice << (utf8 ? ", UTF-8" : "");
+          }
         }
       }
     }
