@@ -133,7 +133,7 @@ TEST_F(RepairCommands, F2OpensTheGuessFromAnyControl) {
 }
 
 TEST_F(RepairCommands, EveryReadyTableCommandLoadsItsTableAndRefreshes) {
-  ASSERT_EQ(app().readyTables.size(), 8u);
+  ASSERT_EQ(app().readyTables.size(), 9u);
   SetSourceText("abc");
   for (int index = 0; index < static_cast<int>(app().readyTables.size()); ++index) {
     SCOPED_TRACE(index);
