@@ -181,12 +181,14 @@ std::vector<TextReading> ReadingsOf(const std::string& sample, const Settings& s
 
 bool IsUtf8Reading(const TextReading& reading) { return ReadsUtf8First(reading.plan); }
 
-// The plans that have names of their own: the file as it is, read as UTF-8 once or twice.
+// The plans that have names of their own: the file read as UTF-8 once, twice or three times.
 std::string ReadingName(const RepairPlan& plan) {
-  const RepairPlan once{{Utf8Step()}};
-  const RepairPlan twice{{Utf8Step(), CodePageStep(CodePage::Cp1251), Utf8Step()}};
-  if (plan == once) return "UTF-8 file";
-  if (plan == twice) return "UTF-8 file decoded twice";
+  RepairPlan decoded{{Utf8Step()}};
+  for (const char* name : {"UTF-8 file", "UTF-8 file decoded twice", "UTF-8 file decoded three times"}) {
+    if (plan == decoded) return name;
+    decoded.steps.push_back(CodePageStep(CodePage::Cp1251));
+    decoded.steps.push_back(Utf8Step());
+  }
   return {};
 }
 

@@ -274,15 +274,16 @@ std::vector<Judged>::iterator ChosenAnswer(std::vector<Judged>& ranked, std::vec
   return answer;
 }
 
-// Better reading first; of equals the one that changes less: fewer repairs, then the earlier
-// reading.
+// Better reading first; of equals the one that changes less: fewer repairs, then no table, then the
+// earlier reading.
 bool ComesBefore(const Judged& a, const Judged& b) {
   if (a.evidence != b.evidence) return a.evidence > b.evidence;
   if (a.changes != b.changes) return a.changes < b.changes;
-  if (a.candidate.reading != b.candidate.reading) return a.candidate.reading < b.candidate.reading;
+  // A code page turned back is exact where a table may not be (Ё in the UTF-8 tables).
   const bool aNoTable = a.candidate.table == kNoTable;
   const bool bNoTable = b.candidate.table == kNoTable;
-  if (aNoTable || bNoTable) return aNoTable && !bNoTable;
+  if (aNoTable != bNoTable) return aNoTable;
+  if (a.candidate.reading != b.candidate.reading) return a.candidate.reading < b.candidate.reading;
   return a.candidate.table < b.candidate.table;
 }
 
