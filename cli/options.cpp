@@ -218,10 +218,12 @@ constexpr std::array kOptions = {
               ApplyJobs},
     OptionRow{"--guess", "", Arity::Optional, "[FILE]",
               "Instead of converting, say whether FILE (or the one input, or standard input) reads\n"
-              "right as it is or which shipped table repairs it, and how sure that is. Every\n"
-              "reading of it (Windows-1251; UTF-8 too when it is valid UTF-8 with non-ASCII text)\n"
-              "is tried as it is and through every table, and judged by how well its Cyrillic\n"
-              "letters read as Russian and its Latin ones as English. A table is named only when\n"
+              "right as it is or which repair it needs, and how sure that is; the line \"Plan:\"\n"
+              "gives the --plan that makes that repair. Every reading of it (Windows-1251; while\n"
+              "it is valid UTF-8 with non-ASCII text, read as UTF-8 and turned back into the bytes\n"
+              "of each code page it may have been shown in, up to three UTF-8 readings deep) is\n"
+              "tried as it is and through every table, and judged by how well its Cyrillic\n"
+              "letters read as Russian and its Latin ones as English. A repair is named only when\n"
               "it reads clearly better than the text as it is. The best three follow: name, gain\n"
               "in bits over the text as it is, how sure, and the start of the text so repaired\n"
               "(in the encoding --table best would write: that of the best answer's reading,\n"

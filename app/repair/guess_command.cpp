@@ -11,6 +11,7 @@
 #include "app/table/table_commands.h"
 #include "detect/guess.h"
 #include "detect/sample.h"
+#include "repair/stages.h"
 #include "table/charset_file.h"
 #include "table/presets.h"
 
@@ -37,7 +38,7 @@ SourceReadings ReadSource(App& app) {
 
 std::vector<TextReading> SampledReadings(const SourceReadings& source) {
   const bool sampled = source.asIs.size() > kSampleBudget;
-  std::vector<TextReading> readings = StandardReadings(SampleOf(source.asIs), sampled);
+  std::vector<TextReading> readings = ChainReadings(SampleOf(source.asIs), sampled);
   for (TextReading& reading : readings) reading.lostCharacters += source.lostAsIs;
   if (!source.console.empty())
     readings.push_back(TextReading{ReadingKind::Console, SampleOf(source.console), source.lostConsole});
@@ -71,14 +72,15 @@ Candidates ReadCandidates(App& app) {
   return candidates;
 }
 
-std::string_view ReadingInRussian(ReadingKind kind) {
-  switch (kind) {
-    case ReadingKind::Utf8: return text::kUtf8InWords;
-    case ReadingKind::Utf8Twice: return text::kUtf8TwiceInWords;
-    case ReadingKind::Console: return text::kConsoleInWords;
-    case ReadingKind::AsIs: break;
-  }
-  return text::kAsIsInWords;
+// The readings people know by name; any other chain in the words of its steps.
+std::string ReadingInRussian(const TextReading& reading) {
+  const RepairPlan once{{Utf8Step()}};
+  const RepairPlan twice{{Utf8Step(), CodePageStep(CodePage::Cp1251), Utf8Step()}};
+  if (reading.kind == ReadingKind::Console) return std::string(text::kConsoleInWords);
+  if (reading.plan.steps.empty()) return std::string(text::kAsIsInWords);
+  if (reading.plan == once) return std::string(text::kUtf8InWords);
+  if (reading.plan == twice) return std::string(text::kUtf8TwiceInWords);
+  return Utf8ToCp1251Lossy(PlanInWords(reading.plan, Language::Russian));
 }
 
 std::string_view ConfidenceInRussian(Confidence confidence) {
@@ -95,10 +97,10 @@ std::string_view ConfidenceInRussian(Confidence confidence) {
 std::wstring RepairInWords(const GuessCandidate& candidate, const TextReading& reading, const Candidates& tables) {
   std::string words;
   if (candidate.table == kNoTable) {
-    words = ReadingInRussian(reading.kind);
+    words = ReadingInRussian(reading);
   } else {
     if (reading.kind != ReadingKind::AsIs) {
-      words = ReadingInRussian(reading.kind);
+      words = ReadingInRussian(reading);
       words += text::kThen;
     }
     words += tables.tables[candidate.table].name;
@@ -124,12 +126,12 @@ GuessChoice ChoiceOf(const Guess& guess, const std::vector<TextReading>& reading
 
 // The source re-read as the reading says (the whole text, not the sample), the table loaded, the output
 // refreshed.
-void Apply(App& app, ReadingKind kind, const SourceReadings& source, const std::string* tableFile) {
+void Apply(App& app, const TextReading& reading, const SourceReadings& source, const std::string* tableFile) {
   Utf8ReadingLosses losses;
-  if (Utf8Decodings(kind) > 0) {
-    const std::string text = Utf8ToCp1251Repeatedly(source.asIs, Utf8Decodings(kind), &losses);
+  if (!reading.plan.steps.empty()) {
+    const std::string text = ApplyPlan(reading.plan, {}, source.asIs, &losses);  // as the converter's --plan
     SetControlText(app, app.sourcePane, SourceTextAsIs(text));
-  } else if (kind == ReadingKind::Console) {
+  } else if (reading.kind == ReadingKind::Console) {
     SetControlText(app, app.sourcePane, SourceTextAsIs(source.console));
   }
   if (tableFile) {
@@ -158,7 +160,7 @@ void GuessTable(App& app) {
   if (!chosen || *chosen >= guess.candidates.size()) return;
   const GuessCandidate& candidate = guess.candidates[*chosen];
   const std::string* file = candidate.table == kNoTable ? nullptr : &tables.files[candidate.table];
-  Apply(app, readings[candidate.reading].kind, source, file);
+  Apply(app, readings[candidate.reading], source, file);
 }
 
 }  // namespace tarvisk::app
