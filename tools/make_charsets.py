@@ -166,7 +166,6 @@ TABLES = {
 # The name the window shows for each table, in the order it offers them ("Готовые наборы").
 TITLES = {
     "koi8r-shown-as-cp1251": "KOI8-R, показанный как Windows-1251",
-    "koi8u-shown-as-cp1251": "KOI8-U (украинский), показанный как Windows-1251",
     "cp1251-shown-as-koi8r": "Windows-1251, показанный как KOI8-R",
     "cp866-shown-as-cp1251": "DOS (CP866), показанный как Windows-1251",
     "iso8859-5-shown-as-cp1251": "ISO-8859-5, показанный как Windows-1251",
@@ -174,6 +173,7 @@ TITLES = {
     "utf8-shown-as-cp1251": "UTF-8, показанный как Windows-1251",
     "utf8-shown-as-cp866": "UTF-8, сохранённый из консоли DOS (CP866)",
     "jcuken-typed-as-qwerty": "Набрано в латинской раскладке",
+    "koi8u-shown-as-cp1251": "KOI8-U (украинский), показанный как Windows-1251",
 }
 assert TITLES.keys() == TABLES.keys()
 

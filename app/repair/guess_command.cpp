@@ -76,10 +76,13 @@ Candidates ReadCandidates(App& app) {
 std::string ReadingInRussian(const TextReading& reading) {
   const RepairPlan once{{Utf8Step()}};
   const RepairPlan twice{{Utf8Step(), CodePageStep(CodePage::Cp1251), Utf8Step()}};
+  RepairPlan thrice = twice;
+  thrice.steps.insert(thrice.steps.end(), {CodePageStep(CodePage::Cp1251), Utf8Step()});
   if (reading.kind == ReadingKind::Console) return std::string(text::kConsoleInWords);
   if (reading.plan.steps.empty()) return std::string(text::kAsIsInWords);
   if (reading.plan == once) return std::string(text::kUtf8InWords);
   if (reading.plan == twice) return std::string(text::kUtf8TwiceInWords);
+  if (reading.plan == thrice) return std::string(text::kUtf8ThriceInWords);
   return Utf8ToCp1251Lossy(PlanInWords(reading.plan, Language::Russian));
 }
 

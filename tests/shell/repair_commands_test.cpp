@@ -68,9 +68,10 @@ TEST_F(RepairCommands, GuessSelectsTheRightRepairAndEnterAppliesIt) {
       // A UTF-8 file of text shown wrong once, opened as it is: broken twice.
       {"UTF-8 file holding broken text", app::ToWide(Cp1251ToUtf8(Cp1251ToUtf8(Bytes(kSentence)))), "UTF-8",
        Bytes(kSentence)},
-      // That text shown wrong and saved as UTF-8 once more: the source is read as UTF-8 twice.
+      // That text shown wrong and saved as UTF-8 once more: the source is read as UTF-8 three times
+      // (exact, where twice and the UTF-8 table would lose Ё).
       {"UTF-8 file holding text broken twice",
-       app::ToWide(Cp1251ToUtf8(Cp1251ToUtf8(Cp1251ToUtf8(Bytes(kSentence))))), "UTF-8, прочтённый дважды",
+       app::ToWide(Cp1251ToUtf8(Cp1251ToUtf8(Cp1251ToUtf8(Bytes(kSentence))))), "UTF-8, прочтённый трижды",
        Bytes(kSentence)},
       {"Russian inside a line of code", app::ToWide(Cp1251ToUtf8(Bytes(kCodeLine))), "UTF-8", Bytes(kCodeLine)},
       // UTF-8 shown by a DOS console and copied from its window: pseudographics Windows-1251 lacks.
@@ -155,7 +156,7 @@ TEST_F(RepairCommands, MenuOffersTheReadyTablesByTheirNames) {
   EXPECT_EQ(std::wstring(title), Wide("Исправить"));
   const HMENU tables = GetSubMenu(repair, 1);
   ASSERT_NE(tables, nullptr);
-  ASSERT_EQ(GetMenuItemCount(tables), 8);
+  ASSERT_EQ(GetMenuItemCount(tables), 9);
   wchar_t first[128] = {};
   GetMenuStringW(tables, 0, first, 128, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(first), Wide("KOI8-R, показанный как Windows-1251"));
