@@ -347,6 +347,7 @@ constexpr std::size_t kMostLackedShare = 8;  // one in eight
 
 struct ChainSearch {
   bool isSample;
+  int mostLayers;
   std::vector<TextReading> readings;
 
   bool Known(std::string_view text) const {
@@ -356,7 +357,7 @@ struct ChainSearch {
   // From bytes that `plan` made of the input, with `lost` characters lost on the way: read them as
   // UTF-8, and turn what that gives back into each code page's bytes, which may be UTF-8 again.
   void Expand(std::string_view bytes, const RepairPlan& plan, std::uint64_t lost, int layers) {
-    if (layers == kMostUtf8Layers) return;
+    if (layers == mostLayers) return;
     const std::string utf8 = Utf8Part(layers == 0 ? WithoutUtf8ByteOrderMark(bytes) : bytes, isSample);
     if (!IsUtf8WithNonAscii(utf8)) return;
     const std::size_t characters = CharactersIn(utf8);
@@ -380,8 +381,8 @@ struct ChainSearch {
 
 }  // namespace
 
-std::vector<TextReading> ChainReadings(std::string_view bytes, bool isSample) {
-  ChainSearch search{isSample, {}};
+std::vector<TextReading> ChainReadings(std::string_view bytes, bool isSample, int utf8Layers) {
+  ChainSearch search{isSample, utf8Layers, {}};
   search.readings.push_back(TextReading{ReadingKind::AsIs, std::string(bytes), 0, {}});
   search.Expand(bytes, {}, 0, 0);
   return std::move(search.readings);

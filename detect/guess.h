@@ -42,8 +42,9 @@ constexpr int kMostUtf8Layers = 3;
 // Every chain of readings: the bytes as they are; while they are valid UTF-8 with non-ASCII
 // characters, read as UTF-8, and those characters turned back into the bytes of each code page they
 // may have been shown in (as long as it holds nearly all of them), which may be UTF-8 again, up to
-// kMostUtf8Layers readings deep. Readings that give the same text as an earlier one are left out.
-std::vector<TextReading> ChainReadings(std::string_view bytes, bool isSample = false);
+// `utf8Layers` readings deep. Readings that give the same text as an earlier one are left out.
+std::vector<TextReading> ChainReadings(std::string_view bytes, bool isSample = false,
+                                       int utf8Layers = kMostUtf8Layers);
 
 // How sure an answer is, for people; ReadingKind and Confidence have English words below (the
 // window has Russian words of its own).

@@ -117,6 +117,9 @@ std::string ToBytesCountingLost(std::wstring_view wide, std::size_t& lost);
 // window. `lost` counts the characters the console code page has no code for.
 std::string ToConsoleBytes(std::wstring_view wide, std::size_t& lost);
 
+// The text's characters in UTF-8, every one of them (the platform's own conversion).
+std::string ToUtf8(std::wstring_view wide);
+
 // A control's whole text as bytes, and setting it from the program (raises no event).
 std::string GetControlText(HWND control);
 void SetControlText(App& app, HWND control, std::string_view bytes);

@@ -143,6 +143,8 @@ std::string ToBytesCountingLost(std::wstring_view wide, std::size_t& lost) {
   return bytes;
 }
 
+std::string ToUtf8(std::wstring_view wide) { return ToCodePage(CP_UTF8, wide); }
+
 std::string ToConsoleBytes(std::wstring_view wide, std::size_t& lost) {
   std::string bytes = ToCodePage(kConsoleCodePage, wide);
   lost = CountLost(wide, FromCodePage(kConsoleCodePage, bytes));

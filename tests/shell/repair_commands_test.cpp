@@ -92,6 +92,27 @@ TEST_F(RepairCommands, GuessSelectsTheRightRepairAndEnterAppliesIt) {
   }
 }
 
+// A UTF-8 file opened as UTF-8 keeps in the pane the characters Windows-1251 lacks (a console's box
+// drawing), counted as before; the guess then reads them back into their CP866 bytes exactly, « » — Ё
+// and all, where a byte table over the pane's Windows-1251 would lose them.
+TEST_F(RepairCommands, AUtf8FileKeepsItsCharactersForTheGuessToReadBack) {
+  const std::filesystem::path file = workFolder() / L"console.txt";
+  const std::string shown = "┬л╨Б╨╗╨║╨░┬╗ тАФ ╨▓ ╨╗╨╡╤Б╤Г, ╤С╨╢╨╕╨║.";
+  WriteBytes(file, "\xEF\xBB\xBF" + shown);
+  std::vector<SeenDialog> seen = Run(kOpenTextUtf8, {Answer::ChooseFile(file), Answer::Press(IDOK)});
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[1].text.find(L": 25"), std::wstring::npos) << Utf8Of(seen[1].text);  // the box drawing, counted
+  std::wstring pane(static_cast<std::size_t>(GetWindowTextLengthW(app().sourcePane)) + 1, L'\0');
+  pane.resize(static_cast<std::size_t>(GetWindowTextW(app().sourcePane, pane.data(), static_cast<int>(pane.size()))));
+  EXPECT_EQ(pane, Utf16(shown));
+  seen = Run(kGuess, {Answer::PressKey(VK_RETURN)});
+  ASSERT_EQ(seen.size(), 1u);
+  ASSERT_FALSE(seen[0].listRows.empty());
+  EXPECT_NE(seen[0].listRows[0].find(Wide("Из консоли DOS (CP866), затем: прочитать как UTF-8")), std::wstring::npos)
+      << Utf8Of(seen[0].listRows[0]);
+  EXPECT_EQ(OutputText(), Bytes("«Ёлка» — в лесу, ёжик."));
+}
+
 // Not the selected best row but the one clicked; a one-line text reads in full in its preview.
 TEST_F(RepairCommands, DoubleClickAppliesTheRowClicked) {
   SetSourceText(Bytes("ъБЧФТБ НЩ РПЕДЕН ЪБ ЗПТПД, ЕУМЙ ВХДЕФ ИПТПЫБС РПЗПДБ."));
