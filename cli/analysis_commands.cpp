@@ -216,8 +216,17 @@ std::string Verdict(const Guess& guess, const std::vector<TextReading>& readings
   return std::string(utf8 ? "Reads right as UTF-8" : "Reads right as it is") + sure;
 }
 
-// The converter's options that make the answer.
-std::string PlanLine(const GuessCandidate& answer) { return "Plan: --plan " + PlanText(answer.plan); }
+// The converter's options that make the answer: the plan, and the folder its tables came from when
+// that is not the shipped one.
+std::string PlanLine(const GuessCandidate& answer, const Settings& settings) {
+  std::string line = "Plan: --plan ";
+  line += PlanText(answer.plan);
+  if (settings.charsetsDirectory && !TablesOf(answer.plan).empty()) {
+    line += " --charsets ";
+    line += DisplayName(*settings.charsetsDirectory);
+  }
+  return line;
+}
 
 std::string GainText(double gain) {
   std::array<char, 32> text{};
@@ -227,7 +236,7 @@ std::string GainText(double gain) {
 
 // The verdict, then the best three: rank, name, gain, how sure, preview.
 std::string GuessLines(const Guess& guess, const std::vector<TextReading>& readings, const Candidates& candidates,
-                       bool utf8) {
+                       const Settings& settings, bool utf8) {
   const std::size_t shown = std::min(kShownTables, guess.candidates.size());
   std::vector<std::string> names;
   std::size_t nameWidth = 0, gainWidth = 0;
@@ -238,7 +247,7 @@ std::string GuessLines(const Guess& guess, const std::vector<TextReading>& readi
   }
   std::string lines = Verdict(guess, readings, candidates) + "\n";
   if (readings.front().cp1251.empty()) return lines;
-  lines += PlanLine(guess.candidates.front()) + "\n";
+  lines += PlanLine(guess.candidates.front(), settings) + "\n";
   for (const TextReading& reading : readings) {
     if (IsUtf8Reading(reading) && reading.lostCharacters != 0) {
       const bool one = reading.lostCharacters == 1;
@@ -377,7 +386,7 @@ int RunGuess(const Settings& settings) {
   if (!settings.to && !settings.from && !guess.candidates.empty()) {
     utf8Previews = IsUtf8Reading(readings[guess.candidates.front().reading]);
   }
-  const std::string lines = GuessLines(guess, readings, candidates, utf8Previews);
+  const std::string lines = GuessLines(guess, readings, candidates, settings, utf8Previews);
   std::FILE* out = BinaryStandardOutput();
   const bool written = std::fwrite(lines.data(), 1, lines.size(), out) == lines.size();
   if (!written || std::fflush(out) != 0) {

@@ -12,6 +12,7 @@
 #include "detect/learn.h"
 #include "strings/cp1251.h"
 #include "table/charset_file.h"
+#include "table/presets.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/core/shipped_cases.h"
 
@@ -234,6 +235,18 @@ TEST_F(AnalysisTest, CharsetsOptionNamesTheFolderOfTables) {
   const GuessOutput guess = ParseGuess(result.out);
   ASSERT_EQ(guess.ranked.size(), 2u) << result.out;  // as it is, and the one table
   EXPECT_EQ(guess.ranked[1].name, "LATIN.CHARSET");
+
+  // A table of that folder is named with it, so that the plan replays.
+  fs::create_directories(Work("phonetic"));
+  SubstitutionTable phonetic;
+  FillPreset(PresetKind::Plain, phonetic, CellWriter{});
+  FillFromPairs(true, phonetic, CellWriter{});
+  WriteFile(Work("phonetic/spelled.charset"), WriteCharsetFile(phonetic));
+  WriteFile(Work("spelled.txt"), "privet, kak dela? ya segodnya doma, zavtra poedem za gorod.");
+  const GuessOutput spelled = ParseGuess(Run({"--charsets", "phonetic", "--guess", "spelled.txt"}).out);
+  ASSERT_EQ(spelled.plan, "--plan table:spelled.charset --charsets phonetic");
+  EXPECT_EQ(Run({"--plan", "table:spelled.charset", "--charsets", "phonetic", "spelled.txt"}).out,
+            Run({"--charsets", "phonetic", "--table", "best", "spelled.txt"}).out);
 }
 
 // An empty .charset is the plain table, which repairs nothing: however many NULs the input holds
