@@ -117,9 +117,10 @@ void SourceFromUtf8(App& app) {
   Utf8ReadingLosses losses;
   const std::string bytes = SourceBytes(app, losses);
   Utf8ReadingLosses decoding;
-  const std::string decoded = Utf8ToCp1251Lossy(bytes, &decoding);
+  // As "Открыть текст в UTF-8...": what Windows-1251 lacks stays in the pane, counted.
+  const std::u16string decoded = Utf8ToUtf16Keeping(bytes, &decoding);
   decoding.unmappable += losses.unmappable;
-  SetControlText(app, app.sourcePane, SourceTextAsIs(decoded));
+  SetControlWideText(app, app.sourcePane, SourceTextOfCharacters(decoded));
   RefreshOutput(app);
   ReportLosses(app, decoding);
 }

@@ -26,6 +26,7 @@ seed charset_fuzzer numbers '\320\237\321\200\320\270\342\202\254 $7FFFFFFF -214
 seed command_line_fuzzer convert '--table\0plain\0--width=72\0--utf8\0in.txt\0-o\0out.txt'
 seed command_line_fuzzer guess '--guess\0--charsets\0dir\0--\0-x'
 seed command_line_fuzzer learn '--learn\0a\0b\0-o\0-\0--split\0+3\0--capitalize\0after-space'
+seed command_line_fuzzer plan '--plan\0utf8,cp866,utf8,table:koi8r-shown-as-cp1251\0--to\0cp1251\0-'
 seed command_line_fuzzer help-last '-o\0\0--out-dir\0\0-h'
 seed text_fuzzer sentence '\005\300\353\345\352. \341\356\353\374\370\356\351! \344\356\354\r\n   x'
 seed guess_fuzzer koi8 '\372\301\327\324\322\301 \315\331 \320\317\305\304\305\315 \332\301 \307\317\322\317\304.'
