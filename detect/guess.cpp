@@ -388,19 +388,6 @@ std::vector<TextReading> ChainReadings(std::string_view bytes, bool isSample, in
   return std::move(search.readings);
 }
 
-int Utf8Decodings(ReadingKind kind) {
-  switch (kind) {
-    case ReadingKind::Utf8:
-      return 1;
-    case ReadingKind::Utf8Twice:
-      return 2;
-    case ReadingKind::AsIs:
-    case ReadingKind::Console:
-      break;
-  }
-  return 0;
-}
-
 std::string_view ConfidenceInWords(Confidence confidence) {
   switch (confidence) {
     case Confidence::Unlikely:
