@@ -19,6 +19,7 @@
 #include "app/app.h"
 #include "app/commands.h"
 #include "bench/shell/bench_support.h"
+#include "table/presets.h"
 
 namespace {
 
@@ -109,6 +110,47 @@ void PostSliderMove(App& app, int position) {
   PostMessageW(app.window, WM_HSCROLL, TB_ENDTRACK, reinterpret_cast<LPARAM>(app.widthSlider));
 }
 
+void PostCommand(App& app, int command) {
+  PostMessageW(app.window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+// Every preset from the menu after the plain one, and the plain one after it: the slowest of each
+// kind. Then where a preset's time goes: the 256 cells' new texts, their repaint, and the refresh.
+void BenchPresets(App& app) {
+  using namespace tarvisk::app;
+  const int presets[] = {kControlsToSpacesCommand, kControlsToSpacesKeepCommand, kControlsRemovedKeepCommand,
+                         kPairsUpperCommand, kPairsLowerCommand, kSubstitutionCommand};
+  Timing slowest, slowestBack;
+  for (int preset : presets) {
+    const Timing there = Measure(app, [&](int) {
+      PostCommand(app, preset);
+      Pump(app);
+    }, 1);
+    const Timing back = Measure(app, [&](int) {
+      PostCommand(app, kPlainSetCommand);
+      Pump(app);
+    }, 1);
+    if (there.ms > slowest.ms) slowest = there;
+    if (back.ms > slowestBack.ms) slowestBack = back;
+  }
+  Report("slowest preset after the plain one", slowest);
+  Report("the plain preset after the slowest", slowestBack);
+  const auto cellsOnly = [&](bool lower) {
+    FillFromPairs(lower, app.table, app.cellWriter);
+  };
+  Report("  of it: the 256 cells' texts", Measure(app, [&](int run) { cellsOnly(run % 2 == 0); }));
+  Report("  of it: the cells' texts and their repaint", Measure(app, [&](int run) {
+           cellsOnly(run % 2 == 0);
+           for (HWND cell : app.cells) UpdateWindow(cell);
+         }));
+  Report("  of it: the refresh", Measure(app, [&](int run) {
+           FillFromPairs(run % 2 == 0, app.table, {});
+           RefreshOutput(app);
+         }));
+  PostCommand(app, kPlainSetCommand);
+  Pump(app);
+}
+
 Timing StartUpWith(const std::filesystem::path& folder, const std::filesystem::path& file) {
   std::filesystem::copy_file(file, folder / "scrolly.txt", std::filesystem::copy_options::overwrite_existing);
   std::vector<double> times;
@@ -176,6 +218,7 @@ void BenchSize(const std::filesystem::path& folder, const char* label, std::size
            PostMessageW(app.window, WM_COMMAND, MAKEWPARAM(tarvisk::app::kPlainSetCommand, 0), 0);
          }));
   Pump(app);
+  BenchPresets(app);
   Report("focus moved to another cell", Measure(app, [&](int run) {
            SetFocus(app.cells[run % 2 ? 0x41 : 0x42]);
            Pump(app);
