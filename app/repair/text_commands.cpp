@@ -74,6 +74,17 @@ std::wstring LossesText(const Utf8ReadingLosses& losses) {
   return text;
 }
 
+namespace {
+
+// The source now holds the text to repair next: the output shows it as it is, and the next guess
+// starts from there, not from the table that repaired the last one.
+void LoadPlainTableForNewSource(App& app) {
+  FillPreset(PresetKind::Plain, app.table, app.cellWriter);
+  RefreshOutput(app);
+}
+
+}  // namespace
+
 void ReportLosses(App& app, const Utf8ReadingLosses& losses) {
   if (losses.Any()) ShowNotice(app.window, text::kUtf8Caption, LossesText(losses));
 }
@@ -102,7 +113,7 @@ void SourceFromUtf8(App& app) {
   const std::string decoded = Utf8ToCp1251Lossy(bytes, &decoding);
   decoding.unmappable += losses.unmappable;
   SetControlText(app, app.sourcePane, SourceTextAsIs(decoded));
-  RefreshOutput(app);
+  LoadPlainTableForNewSource(app);
   ReportLosses(app, decoding);
 }
 
@@ -119,7 +130,7 @@ void SaveResult(App& app, TextEncoding encoding) {
 void ResultToSource(App& app) {
   ReadWindowText(app.outputPane, app.outputBuffer);
   SetControlWideText(app, app.sourcePane, app.outputBuffer);
-  RefreshOutput(app);
+  LoadPlainTableForNewSource(app);
 }
 
 }  // namespace tarvisk::app
