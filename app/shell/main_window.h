@@ -44,7 +44,9 @@ constexpr ControlLayout CellLayout(int code) {
 static_assert(CellLayout(255).x + 20 == 710 && CellLayout(255).y + 20 == 504, "the grid ends at 710, 504");
 
 SIZE MainWindowOuterSize();
+// Made at the screen's centre, still hidden.
 bool CreateMainWindow(App& app);
+void ShowMainWindow(App& app);
 bool CreateTooltipControl(App& app);
 // Creates a control with the default GUI font, appends it to the tab order, and gives an edit control
 // its focus events. Null when the window cannot be made.

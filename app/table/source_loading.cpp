@@ -66,10 +66,6 @@ void LoadStartupFiles(App& app, std::wstring_view commandLine) {
   const std::vector<std::wstring> arguments = SplitCommandLine(commandLine);
   const std::optional<std::uint64_t> startupSize = FileSizeByName(kStartupFile);
   const bool loadsScrolly = startupSize && *startupSize > 0;
-  // A file of any size is read only once the window stands on screen, painted. (With nothing to
-  // read the loop paints it, taking events between the paints.)
-  if (arguments.size() > 1 || loadsScrolly)
-    RedrawWindow(app.window, nullptr, nullptr, RDW_ERASENOW | RDW_UPDATENOW | RDW_ALLCHILDREN);
   if (arguments.size() > 1) LoadSourceFile(app, arguments[1]);
   if (loadsScrolly) LoadSourceFile(app, kStartupFile);
 }

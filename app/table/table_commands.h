@@ -19,6 +19,9 @@ void RefreshOutput(App& app);
 // of a cell for WM_CTLCOLOREDIT (false for a control in default colours).
 void CreateCellGrid(App& app);
 void SetTableEntry(App& app, int code, std::string text);
+// Shows `bytes` in cell `code` as the program (no event); a cell that already shows them is left as
+// it is, so a preset repaints only the cells it changes.
+void SetCellText(App& app, int code, std::string_view bytes);
 void OnCellChanged(App& app, int cell);
 bool ColourCell(const App& app, HWND control, HDC dc, LRESULT& brush);
 
