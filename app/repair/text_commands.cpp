@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
 
 #include "app/repair/repair_commands.h"
 #include "app/shell/dialogs.h"
@@ -22,15 +23,37 @@ const char* ReadFailureText(ReadStatus status) {
   return status == ReadStatus::TooLarge ? text::kTooLargeText.data() : text::kReadErrorText.data();
 }
 
-// A code point as UTF-16, for naming it in a message.
+// Whether the font message boxes use has a glyph of its own for the character.
+bool MessageFontDraws(wchar_t character) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return false;
+  const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  if (!font || !dc) {
+    if (font) DeleteObject(font);
+    if (dc) DeleteDC(dc);
+    return false;
+  }
+  const HGDIOBJ old = SelectObject(dc, font);
+  WORD glyph = 0xFFFF;
+  const bool found = GetGlyphIndicesW(dc, &character, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 && glyph != 0xFFFF;
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(font);
+  return found;
+}
+
+// A character named in a message: itself where the message's font can draw it, else its code
+// (U+2554), so that no box stands for it.
 void AppendCodePoint(std::wstring& text, char32_t codePoint) {
-  if (codePoint < 0x10000) {
+  if (codePoint < 0x10000 && MessageFontDraws(static_cast<wchar_t>(codePoint))) {
     text += static_cast<wchar_t>(codePoint);
     return;
   }
-  codePoint -= 0x10000;
-  text += static_cast<wchar_t>(0xD800 + (codePoint >> 10));
-  text += static_cast<wchar_t>(0xDC00 + (codePoint & 0x3FF));
+  wchar_t code[16] = {};
+  swprintf(code, 16, L"U+%04X", static_cast<unsigned>(codePoint));
+  text += code;
 }
 
 // The source pane's text as bytes, the characters Windows-1251 lacks counted in `losses`.

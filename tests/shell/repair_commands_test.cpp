@@ -184,7 +184,9 @@ TEST_F(RepairCommands, TextsRoundTripThroughTheRealDialogs) {
   EXPECT_EQ(SourceText(), Bytes("Привет, ? мир"));
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_NE(seen[1].text.find(L": 1"), std::wstring::npos) << Utf8Of(seen[1].text);
-  EXPECT_NE(seen[1].text.find(L"\u4E2D"), std::wstring::npos) << Utf8Of(seen[1].text);
+  // The example is the character where the message's font draws it, else its code.
+  EXPECT_TRUE(seen[1].text.find(L"\u4E2D") != std::wstring::npos || seen[1].text.find(L"U+4E2D") != std::wstring::npos)
+      << Utf8Of(seen[1].text);
 
   // The next dialog starts where the last text came from; both saves write the output pane.
   ChooseCommand(4);  // plain table
@@ -205,6 +207,15 @@ TEST_F(RepairCommands, SourceFromUtf8CountsWhatItCannotCarry) {
   EXPECT_EQ(OutputText(), SourceText());
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_NE(seen[0].text.find(L": 1."), std::wstring::npos) << Utf8Of(seen[0].text);
+}
+
+// A character the message's font has no glyph for is named by its code, never shown as a box.
+TEST_F(RepairCommands, LostCharactersTheFontCannotDrawAreNamedByTheirCode) {
+  SetSourceText(Cp1251ToUtf8(Bytes("Привет")) + "\xEE\x80\x80");  // U+E000, a private-use character
+  const std::vector<SeenDialog> seen = Run(kSourceFromUtf8, {Answer::Press(IDOK)});
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].text.find(L"U+E000"), std::wstring::npos) << Utf8Of(seen[0].text);
+  EXPECT_EQ(seen[0].text.find(L'\xE000'), std::wstring::npos) << Utf8Of(seen[0].text);
 }
 
 TEST_F(RepairCommands, ResultMovesIntoTheSource) {
