@@ -216,7 +216,8 @@ HWND CreateControl(App& app, const ControlLayout& layout) {
     DestroyWindow(control);
     return nullptr;
   }
-  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+  // Controls are made before the window is shown: nothing to redraw yet.
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
   if (IsEditClass(layout.windowClass)) PutInFrontOfEditControl(control);
   app.tabOrder.push_back(control);
   return control;
