@@ -2,7 +2,8 @@
 // from the start to the window showing, and to the window answering a sent message (its loop runs,
 // every control made). Beside tarvisk.exe, with no file and with a 1 MB "scrolly.txt", the floor:
 // empty_window.exe (beside this program), which shows an empty window and takes messages, built the
-// same way. Medians of interleaved runs; asserts nothing.
+// same way, and empty_window_dlls.exe, which also starts the system DLLs tarvisk.exe imports.
+// Medians of interleaved runs; asserts nothing.
 //   wine startup_bench.exe PATH\tarvisk.exe [RUNS]
 #include <windows.h>
 
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
 
   std::vector<Program> programs{
       {"empty window (the floor)", ThisProgramsFolder() / "empty_window.exe", empty, L"TarviskEmptyWindow", 0, {}, {}},
+      {"empty window, tarvisk's DLLs", ThisProgramsFolder() / "empty_window_dlls.exe", empty, L"TarviskEmptyWindow", 0,
+       {}, {}},
       {"tarvisk.exe, no file", tarvisk, empty, L"TarviskMainWindow", 255, {}, {}},
       {"tarvisk.exe, 1 MB scrolly.txt", tarvisk, withFile, L"TarviskMainWindow", 255, {}, {}},
   };
