@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "app/shell/app.h"
+#include "app/shell/column_titles.h"
 #include "app/shell/dialog_template.h"
 #include "app/shell/ui_text.h"
 
@@ -64,7 +65,7 @@ void Select(HWND list, int row) {
 void FitColumns(HWND list) {
   RECT area{};
   GetClientRect(list, &area);
-  const int width = area.right - area.left - GetSystemMetrics(SM_CXVSCROLL);
+  const int width = area.right - area.left - SystemMetricForDpi(SM_CXVSCROLL, WindowDpi(list));
   SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, LVSCW_AUTOSIZE_USEHEADER);
   SendMessageW(list, LVM_SETCOLUMNWIDTH, 1, LVSCW_AUTOSIZE_USEHEADER);
   const auto used = SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0) + SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0);
@@ -93,6 +94,7 @@ void SetUpList(HWND list, const GuessChoice& choice) {
   AddColumn(list, 0, text::kGuessColumnTable);
   AddColumn(list, 1, text::kGuessColumnSure);
   AddColumn(list, 2, text::kGuessColumnPreview);
+  DrawColumnTitlesWhole(list);
   FillList(list, choice, false, choice.selected);
 }
 
