@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "app/table/table_commands.h"
 #include "text/line_split.h"
 
 namespace tarvisk::test {
