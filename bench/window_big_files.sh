@@ -39,7 +39,7 @@ random.seed(19)
 files = {
     "table-lines": b"065=A\r\n" * 40000,
     "table-nul": bytes(1 << 20),
-    "table-random": bytes(random.getrandbits(8) for _ in range(4 << 20)),
+    "table-random": random.randbytes(4 << 20),
     "table-newlines": b"\n" * (4 << 20),
     "table-one-line": b"065=" + b"x" * ((4 << 20) - 4),
 }

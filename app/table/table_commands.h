@@ -40,7 +40,18 @@ void SplitIntoLines(App& app);
 void CapitalizeAfterPeriod(App& app);
 void CapitalizeAfterSpace(App& app);
 
+// Loads a file into the source pane and refreshes the output. A big file (App::backgroundLoadBytes) is
+// read and converted on a thread of its own; its texts arrive with the window message below.
 void LoadSourceFile(App& app, const std::filesystem::path& path);
+// Posted to the main window when a load on a thread of its own has ended: puts its texts into the
+// panes, or shows why it failed; nothing when a newer text has been put there meanwhile.
+constexpr UINT kSourceLoadedMessage = WM_APP + 0x100;
+void FinishSourceLoad(App& app);
+// Whether a load on a thread of its own has not reached the panes yet.
+bool SourceLoadPending(const App& app);
+// Puts an output decoded from `source` at `width` with the table as it is into the output pane,
+// keeping the pane's top line, and remembers what it was made from, as RefreshOutput does.
+void ShowDecodedOutput(App& app, std::wstring output, int width, std::string source);
 void LoadStartupFiles(App& app, std::wstring_view commandLine);
 // The main window as a drop target for file lists (start-up step 5), and its removal at shut-down.
 void RegisterFileDrop(App& app);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/shell/app.h"
+#include "app/table/table_commands.h"
 
 #include <algorithm>
 #include <atomic>
@@ -72,6 +73,16 @@ inline void Pump(app::App& app) {
   for (int round = 0; round < 50; ++round) {
     app::ProcessPending(app);
     if (app.events.empty() && GetQueueStatus(QS_ALLINPUT) == 0) return;
+  }
+}
+
+// Pumps until a load that runs on a thread of its own has reached the panes (at most a minute).
+inline void PumpUntilLoaded(app::App& app) {
+  Pump(app);
+  const double deadline = Now() + 60;
+  while (app::SourceLoadPending(app) && Now() < deadline) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    Pump(app);
   }
 }
 

@@ -20,10 +20,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/app.h"
-#include "app/file_io.h"
-#include "app/ready_tables.h"
-#include "app/text_view.h"
+#include "app/shell/app.h"
+#include "app/shell/file_io.h"
+#include "app/repair/ready_tables.h"
+#include "app/panes/text_view.h"
+#include "app/table/table_commands.h"
 #include "bench/shell/bench_support.h"
 
 namespace {

@@ -27,6 +27,7 @@ using tarvisk::app::App;
 using tarvisk::bench::MakeFolder;
 using tarvisk::bench::Now;
 using tarvisk::bench::Pump;
+using tarvisk::bench::PumpUntilLoaded;
 using tarvisk::bench::Responsiveness;
 using tarvisk::bench::RussianSource;
 
@@ -78,7 +79,7 @@ Timing StartUpWith(const std::filesystem::path& folder, const std::filesystem::p
     auto app = std::make_unique<App>();
     const double start = Now();
     if (!tarvisk::app::StartUp(*app, GetModuleHandleW(nullptr), L"tarvisk.exe")) return {};
-    Pump(*app);
+    PumpUntilLoaded(*app);
     times.push_back((Now() - start) * 1000.0);
     tarvisk::app::ShutDown(*app);
   }
@@ -102,7 +103,7 @@ void BenchSize(const std::filesystem::path& folder, const char* label, std::size
   const double memoryBefore = PrivateMegabytes();
   Report("load (as a drop loads it)", Measure(app, [&](int) {
            tarvisk::app::LoadSourceFile(app, file);
-           Pump(app);
+           PumpUntilLoaded(app);
          }));
   const double memoryLoaded = PrivateMegabytes();
 

@@ -117,7 +117,9 @@ void ExpectCreateErrorSaying(const SeenDialog& seen, const std::filesystem::path
   const std::wstring reason = seen.text.substr(head.size());
   EXPECT_FALSE(reason.empty());
   EXPECT_EQ(reason.find(L'\n'), std::wstring::npos);
-  if (!RussianReason(error).empty()) EXPECT_EQ(reason, RussianReason(error));
+  if (!RussianReason(error).empty()) {
+    EXPECT_EQ(reason, RussianReason(error));
+  }
 }
 
 // Sets a file's last write time to `hours` ago.
