@@ -28,7 +28,7 @@ namespace tarvisk::app {
 // One load on a thread of its own: what it starts from, and what it makes.
 struct SourceLoad {
   std::filesystem::path path;
-  std::array<std::string, kTableSize> cells;
+  BackgroundText how;
   SubstitutionTable table;
   int width = 0;
   unsigned sourceSetsAtStart = 0;  // App::sourceTextSets when the load began
@@ -96,7 +96,7 @@ void BuildTexts(SourceLoad& load) {
   FileContents file = ReadWholeFile(load.path);
   load.status = file.status;
   if (file.status != ReadStatus::Ok || load.cancelled) return;
-  BuildSourceTextInPlace(file.bytes, load.cells);
+  load.how.makeSource(file.bytes);
   load.source = std::move(file.bytes);
   if (load.cancelled) return;
   load.sourceWide = ToWide(load.source);
@@ -137,11 +137,10 @@ void JoinFinished(SourceLoads& loads) {
 }
 
 // False when no thread could be started; the caller then loads on the window's thread.
-bool StartBackgroundLoad(App& app, const std::filesystem::path& path) {
+bool StartBackgroundLoad(App& app, const std::filesystem::path& path, BackgroundText how) {
   auto load = std::make_shared<SourceLoad>();
   load->path = path;
-  // The file's bytes are not known yet: every cell is read (256 messages, a few milliseconds).
-  for (std::size_t code = 0; code < load->cells.size(); ++code) load->cells[code] = GetControlText(app.cells[code]);
+  load->how = std::move(how);
   load->table = app.table;
   load->width = SliderWidth(app);
   load->sourceSetsAtStart = app.sourceTextSets;
@@ -163,15 +162,40 @@ bool StartBackgroundLoad(App& app, const std::filesystem::path& path) {
 void ShowLoadedTexts(App& app, SourceLoad& load) {
   if (load.source.empty()) return RefreshOutput(app);  // the file became empty before it was read
   SetControlWideText(app, app.sourcePane, std::move(load.sourceWide));
-  if (load.table.entries != app.table.entries || load.width != SliderWidth(app)) return RefreshOutput(app);
-  ShowDecodedOutput(app, std::move(load.outputWide), load.width, std::move(load.source));
+  if (load.table.entries != app.table.entries || load.width != SliderWidth(app)) {
+    RefreshOutput(app);
+  } else {
+    ShowDecodedOutput(app, std::move(load.outputWide), load.width, std::move(load.source));
+  }
+  if (load.how.afterShown) load.how.afterShown(app);
+}
+
+// A dropped or start-up file: built from the cells as they are now; its failures said in English.
+BackgroundText FromCells(const App& app, const std::filesystem::path& path) {
+  // The file's bytes are not known yet: every cell is read (256 messages, a few milliseconds).
+  std::array<std::string, kTableSize> cells;
+  for (std::size_t code = 0; code < cells.size(); ++code) cells[code] = GetControlText(app.cells[code]);
+  BackgroundText how;
+  how.makeSource = [cells = std::move(cells)](std::string& bytes) { BuildSourceTextInPlace(bytes, cells); };
+  how.reportFailure = [path](App& loaded, ReadStatus status) {
+    ShowMessageWithName(loaded.window, kLoadErrorCaption, FailureText(status), path);
+  };
+  return how;
+}
+
+bool BigEnoughForBackground(const App& app, const std::filesystem::path& path) {
+  const std::optional<std::uint64_t> size = FileSizeByName(path);
+  return size && *size >= app.backgroundLoadBytes && *size <= kMaxFileBytes;
 }
 
 }  // namespace
 
+bool LoadInBackground(App& app, const std::filesystem::path& path, BackgroundText how) {
+  return BigEnoughForBackground(app, path) && StartBackgroundLoad(app, path, std::move(how));
+}
+
 void LoadSourceFile(App& app, const std::filesystem::path& path) {
-  const std::optional<std::uint64_t> size = FileSizeByName(path);
-  if (size && *size >= app.backgroundLoadBytes && *size <= kMaxFileBytes && StartBackgroundLoad(app, path)) return;
+  if (BigEnoughForBackground(app, path) && StartBackgroundLoad(app, path, FromCells(app, path))) return;
   const FileContents file = ReadWholeFile(path);
   if (file.status != ReadStatus::Ok) {
     ShowMessageWithName(app.window, kLoadErrorCaption, FailureText(file.status), path);
@@ -199,8 +223,7 @@ void FinishSourceLoad(App& app) {
   // Overtaken: the program put another text into the source pane after this load began.
   if (load->sourceSetsAtStart != app.sourceTextSets) return;
   if (load->status != ReadStatus::Ok || load->outOfMemory) {
-    const char* text = load->outOfMemory ? kNoMemory : FailureText(load->status);
-    return ShowMessageWithName(app.window, kLoadErrorCaption, text, load->path);
+    return load->how.reportFailure(app, load->outOfMemory ? ReadStatus::OutOfMemory : load->status);
   }
   ShowLoadedTexts(app, *load);
 }

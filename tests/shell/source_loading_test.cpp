@@ -284,6 +284,28 @@ TEST_F(BackgroundLoading, OnlyTheNewestTextArrives) {
   }
 }
 
+// "Открыть текст в UTF-8...": the same text, and the same notice of what the reading lost, after
+// the text is shown, either way.
+TEST_F(BackgroundLoading, OpeningATextFromUtf8GivesWhatTheWindowsThreadGives) {
+  constexpr int kOpenTextUtf8Command = 102;
+  // Привет, a character Windows-1251 lacks (U+4E16), and a byte that is no UTF-8.
+  WriteBytes(workFolder() / L"utf8.txt", "\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xE4\xB8\x96 \xFF\r\n");
+  std::vector<std::vector<std::wstring>> shown;
+  for (const std::uint64_t threshold : {UINT64_MAX, std::uint64_t{1}}) {
+    app().backgroundLoadBytes = threshold;
+    SetSourceText("before");
+    ModalAnswerer answerer({Answer::ChooseFile(workFolder() / L"utf8.txt"), Answer::Press(IDOK)});
+    ChooseCommand(kOpenTextUtf8Command);
+    WaitForLoads();
+    ASSERT_TRUE(answerer.AllAnswered()) << answerer.Describe();
+    ASSERT_EQ(answerer.seen().size(), 2u);
+    shown.push_back({app::ToWide(SourceText()), app::ToWide(OutputText()), answerer.seen()[1].caption,
+                     answerer.seen()[1].text});
+  }
+  EXPECT_EQ(shown[1], shown[0]);
+  EXPECT_EQ(shown[0][0].substr(0, 6), L"\x041F\x0440\x0438\x0432\x0435\x0442");
+}
+
 // The source is made from the cells as they were when the load began; the output from the table
 // as it is when the load ends.
 TEST_F(BackgroundLoading, TableChangedMeanwhileDecodesWithTheNewTable) {
