@@ -16,6 +16,7 @@
 #include "text/source_text.h"
 
 #include <atomic>
+#include <exception>
 #include <memory>
 #include <new>
 #include <system_error>
@@ -37,6 +38,7 @@ struct SourceLoad {
   // Written by the loading thread before `finished`; read by the window's thread after it.
   ReadStatus status = ReadStatus::Ok;
   bool outOfMemory = false;
+  bool fileEmpty = false;  // the file held no bytes when it was read
   std::string source;  // the source text as bytes
   std::wstring sourceWide;
   std::wstring outputWide;
@@ -96,6 +98,7 @@ void BuildTexts(SourceLoad& load) {
   FileContents file = ReadWholeFile(load.path);
   load.status = file.status;
   if (file.status != ReadStatus::Ok || load.cancelled) return;
+  load.fileEmpty = file.bytes.empty();
   load.how.makeSource(file.bytes);
   load.source = std::move(file.bytes);
   if (load.cancelled) return;
@@ -107,8 +110,8 @@ void BuildTexts(SourceLoad& load) {
 void RunLoad(const std::shared_ptr<SourceLoad>& load, HWND window) noexcept {
   try {
     BuildTexts(*load);
-  } catch (const std::bad_alloc&) {
-    // Cells of many characters can make the text far larger than the file.
+  } catch (const std::exception&) {
+    // Cells of many characters can make the text far larger than the file, or than a string holds.
     load->outOfMemory = true;
     load->source = {};
     load->sourceWide = {};
@@ -160,7 +163,7 @@ bool StartBackgroundLoad(App& app, const std::filesystem::path& path, Background
 // The loaded texts into both panes. The output is the one made on the loading thread unless the
 // table or the width changed meanwhile; then it is made again from what they are now.
 void ShowLoadedTexts(App& app, SourceLoad& load) {
-  if (load.source.empty()) return RefreshOutput(app);  // the file became empty before it was read
+  if (load.fileEmpty) return RefreshOutput(app);  // the file became empty before it was read
   SetControlWideText(app, app.sourcePane, std::move(load.sourceWide));
   if (load.table.entries != app.table.entries || load.width != SliderWidth(app)) {
     RefreshOutput(app);

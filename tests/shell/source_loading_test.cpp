@@ -231,7 +231,8 @@ class BackgroundLoading : public SourceLoading {
 TEST_F(BackgroundLoading, GivesWhatTheWindowsThreadGives) {
   std::string everyByte;
   for (int code = 0; code < kTableSize; ++code) everyByte += static_cast<char>(code);
-  const std::string files[] = {Bytes({"A\0B\r\nC", 6}), everyByte, RussianLines(3000, 40), "\r\n\r\n"};
+  // The last file gives an empty text where its one byte's cell is empty.
+  const std::string files[] = {Bytes({"A\0B\r\nC", 6}), everyByte, RussianLines(3000, 40), "\r\n\r\n", "\xE0\xE0"};
   for (const bool plainCells : {true, false}) {
     if (!plainCells) {
       app::SetTableEntry(app(), 'a', "<a>");
