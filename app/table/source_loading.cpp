@@ -175,9 +175,11 @@ void ShowLoadedTexts(App& app, SourceLoad& load) {
 
 // A dropped or start-up file: built from the cells as they are now; its failures said in English.
 BackgroundText FromCells(const App& app, const std::filesystem::path& path) {
-  // The file's bytes are not known yet: every cell is read (256 messages, a few milliseconds).
-  std::array<std::string, kTableSize> cells;
-  for (std::size_t code = 0; code < cells.size(); ++code) cells[code] = GetControlText(app.cells[code]);
+  // The file's bytes are not known yet, and reading all 256 cells costs 256 messages (over 100 ms
+  // under Wine). Cells 1..255 show their entries (a user's edit reaches the entry through its change
+  // event, which the loop handles before this load's); only cell 0's edits stay in the cell.
+  std::array<std::string, kTableSize> cells = app.table.entries;
+  cells[0] = GetControlText(app.cells[0]);
   BackgroundText how;
   how.makeSource = [cells = std::move(cells)](std::string& bytes) { BuildSourceTextInPlace(bytes, cells); };
   how.reportFailure = [path](App& loaded, ReadStatus status) {

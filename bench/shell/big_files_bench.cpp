@@ -1,9 +1,9 @@
 // The window with files that are big or strange: a table file of many lines or of any bytes, applied
 // as "Открыть набор..." applies it once the dialog has closed, and a text of hundreds of megabytes
-// loaded as a drop loads it, until both panes show it. Beside each, the longest the window took to
-// answer WM_NULL from another thread meanwhile, and the memory the process held (resident, and at
-// its peak). One case a run, so that each peak is its own;
-// bench/window_big_files.sh runs them all. Prints one line; asserts nothing.
+// loaded as a drop loads it, until both panes show it and until they have laid it all out. Beside
+// each, the longest the window took to answer WM_NULL from another thread meanwhile, and the memory
+// the process held (resident, and at its peak). One case a run, so that each peak is its own;
+// bench/window_big_files.sh runs them all. Prints a line or two; asserts nothing.
 //   wine big_files_bench.exe CASE [MEGABYTES]
 // CASE: table-lines (40,000 lines of 065=A), table-nul (1 MB of byte 0), table-random (4 MiB of
 // random bytes), table-newlines (4 MiB of LF), table-one-line (one line of 4 MiB),
@@ -101,21 +101,60 @@ Outcome ApplyTable(App& app, const std::filesystem::path& file) {
   return Outcome{ms, watcher.Stop(app), contents.status == tarvisk::app::ReadStatus::Ok};
 }
 
-// Until both panes show the whole text (the plain table: a character for each byte), pumping.
-Outcome LoadText(App& app, const std::filesystem::path& file, std::size_t bytes) {
+// One waiting message and the events it queued, handled as the loop handles them; false when none.
+bool HandleOneMessage(App& app) {
+  MSG message{};
+  if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return false;
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+  using tarvisk::app::Event;
+  using tarvisk::app::EventKind;
+  tarvisk::app::HandleEvent(app, Event{EventKind::Message, static_cast<int>(message.message), 0, {}});
+  while (!app.events.empty()) {
+    const Event event = std::move(app.events.front());
+    app.events.pop_front();
+    tarvisk::app::HandleEvent(app, event);
+  }
+  return true;
+}
+
+// Until both panes show the whole text (the plain table: a character for each byte), message by
+// message; then until the panes have laid it all out (no message for 200 ms).
+Outcome LoadText(App& app, const std::filesystem::path& file, std::size_t bytes, double& laidOutMs) {
   Responsiveness watcher;
   watcher.Watch(app.window);
   const double start = Now();
   tarvisk::app::LoadSourceFile(app, file);
   bool complete = false;
-  while (Now() - start < 240) {
-    Pump(app);
+  while (!complete && Now() - start < 240) {
+    if (!HandleOneMessage(app)) MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     complete = ShownLength(app.sourcePane) == bytes && ShownLength(app.outputPane) == bytes;
-    if (complete) break;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
   }
   const double ms = (Now() - start) * 1000.0;
+  double lastMessage = Now();
+  while (Now() - lastMessage < 0.2 && Now() - start < 240) {
+    if (HandleOneMessage(app)) lastMessage = Now();
+    else MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+  laidOutMs = (lastMessage - start) * 1000.0;
   return Outcome{ms, watcher.Stop(app), complete};
+}
+
+// The steps of a load on its own, on this thread: where its time goes.
+void PrintLoadSteps(const std::filesystem::path& file) {
+  double start = Now();
+  tarvisk::app::FileContents contents = tarvisk::app::ReadWholeFile(file);
+  const double read = Now() - start;
+  start = Now();
+  const std::wstring wide = tarvisk::app::ToWide(contents.bytes);
+  const double widen = Now() - start;
+  tarvisk::SubstitutionTable plain;
+  for (int code = 0; code < tarvisk::kTableSize; ++code) plain.entries[code] = std::string(1, static_cast<char>(code));
+  start = Now();
+  const std::wstring output = tarvisk::app::DecodeToWide(contents.bytes, plain, 0);
+  const double decode = Now() - start;
+  std::printf("  steps: read %.0f ms, to UTF-16 %.0f ms, decoded to UTF-16 %.0f ms (%zu, %zu units)\n", read * 1000,
+              widen * 1000, decode * 1000, wide.size(), output.size());
 }
 
 }  // namespace
@@ -138,12 +177,15 @@ int main(int argc, char** argv) {
   if (bytes == 0 || !tarvisk::app::StartUp(*app, GetModuleHandleW(nullptr), L"tarvisk.exe")) return 1;
   Pump(*app);
   const Memory before = MemoryNow();
-  const Outcome outcome = kind == "text" ? LoadText(*app, file, bytes) : ApplyTable(*app, file);
+  double laidOutMs = 0;
+  const Outcome outcome = kind == "text" ? LoadText(*app, file, bytes, laidOutMs) : ApplyTable(*app, file);
   const Memory after = MemoryNow();
   std::printf("%-15s %10zu bytes %10.1f ms  longest WM_NULL wait %8.1f ms  resident %7.1f -> %7.1f MB, peak %7.1f MB%s\n",
               kind.c_str(), bytes, outcome.ms, outcome.frozenMs, before.resident, after.resident, after.peak,
               outcome.complete ? "" : "  (INCOMPLETE)");
+  if (kind == "text") std::printf("  both panes laid out after %.0f ms\n", laidOutMs);
   tarvisk::app::ShutDown(*app);
+  if (kind == "text") PrintLoadSteps(file);
   std::error_code ignored;
   std::filesystem::current_path(folder.parent_path(), ignored);
   std::filesystem::remove_all(folder, ignored);

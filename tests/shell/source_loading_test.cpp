@@ -237,7 +237,7 @@ TEST_F(BackgroundLoading, GivesWhatTheWindowsThreadGives) {
     if (!plainCells) {
       app::SetTableEntry(app(), 'a', "<a>");
       app::SetTableEntry(app(), 0xE0, "");
-      app::SetTableEntry(app(), 0, "@");
+      app::SetControlText(app(), Cell(0), "@");  // as the user's edit of cell 0 leaves it: not in the table
     }
     for (const std::string& file : files) {
       WriteBytes(workFolder() / L"file.txt", file);
