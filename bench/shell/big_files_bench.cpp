@@ -96,8 +96,10 @@ Outcome ApplyTable(App& app, const std::filesystem::path& file) {
   const double start = Now();
   const tarvisk::app::FileContents contents = tarvisk::app::ReadWholeFile(file);
   tarvisk::app::ApplyTableFile(app, contents.bytes);
+  const double applied = (Now() - start) * 1000.0;
   Pump(app);
   const double ms = (Now() - start) * 1000.0;
+  std::printf("  read and applied in %.1f ms, then %.1f ms of messages (painting the cells)\n", applied, ms - applied);
   return Outcome{ms, watcher.Stop(app), contents.status == tarvisk::app::ReadStatus::Ok};
 }
 
