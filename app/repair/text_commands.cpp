@@ -85,7 +85,9 @@ bool OpenTextInBackground(App& app, const std::filesystem::path& chosen, TextEnc
   BackgroundText how;
   how.makeSource = [encoding, losses](std::string& bytes) {
     if (encoding == TextEncoding::Utf8) bytes = Utf8ToCp1251Lossy(WithoutUtf8ByteOrderMark(bytes), losses.get());
-    bytes = SourceTextAsIs(bytes);
+    SubstitutionTable plain;  // as SourceTextAsIs, in the file's own buffer where it can be
+    FillPreset(PresetKind::Plain, plain, CellWriter{});
+    BuildSourceTextInPlace(bytes, plain.entries);
   };
   how.reportFailure = [chosen](App& loaded, ReadStatus status) {
     ShowMessageWithName(loaded.window, text::kErrorCaption, ReadFailureText(status), chosen);
