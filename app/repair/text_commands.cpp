@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <memory>
 
 #include "app/repair/repair_commands.h"
 #include "app/shell/dialogs.h"
@@ -112,9 +113,29 @@ void ReportLosses(App& app, const Utf8ReadingLosses& losses) {
   if (losses.Any()) ShowNotice(app.window, text::kUtf8Caption, LossesText(losses));
 }
 
+// A big text is read on a thread of its own; what its reading lost is said once it is shown.
+bool OpenTextInBackground(App& app, const std::filesystem::path& chosen, TextEncoding encoding) {
+  auto losses = std::make_shared<Utf8ReadingLosses>();
+  BackgroundText how;
+  how.makeSource = [encoding, losses](std::string& bytes) {
+    if (encoding == TextEncoding::Utf8) bytes = Utf8ToCp1251Lossy(WithoutUtf8ByteOrderMark(bytes), losses.get());
+    SubstitutionTable plain;  // as SourceTextAsIs, in the file's own buffer where it can be
+    FillPreset(PresetKind::Plain, plain, CellWriter{});
+    BuildSourceTextInPlace(bytes, plain.entries);
+  };
+  how.reportFailure = [chosen](App& loaded, ReadStatus status) {
+    ShowMessageWithName(loaded.window, text::kErrorCaption, ReadFailureText(status), chosen);
+  };
+  how.afterShown = [losses](App& loaded) { ReportLosses(loaded, *losses); };
+  if (!LoadInBackground(app, chosen, std::move(how))) return false;
+  app.lastTextFolder = chosen.parent_path();
+  return true;
+}
+
 void OpenTextFile(App& app, TextEncoding encoding) {
   const std::optional<std::filesystem::path> chosen = AskTextFileName(app.window, TextDialog::Open, app.lastTextFolder);
   if (!chosen) return;
+  if (OpenTextInBackground(app, *chosen, encoding)) return;
   const FileContents file = ReadWholeFile(*chosen);
   if (file.status != ReadStatus::Ok) {
     ShowMessageWithName(app.window, text::kErrorCaption, ReadFailureText(file.status), *chosen);

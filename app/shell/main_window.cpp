@@ -81,6 +81,8 @@ LRESULT HandleMainWindowMessage(App& app, HWND window, UINT message, WPARAM wPar
     case WM_DRAWITEM: DrawMenuEntry(app, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
     case WM_EXITMENULOOP: ForgetEscapePress(); return 0;
     case WM_DPICHANGED: ApplyDpi(app, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
+    // Queued, so that a load that ends while a dialog runs reaches the panes after it.
+    case kSourceLoadedMessage: QueueEvent(app, Event{EventKind::Message, static_cast<int>(message), 0, {}}); return 0;
     default: return DefWindowProcW(window, message, wParam, lParam);
   }
 }

@@ -82,6 +82,10 @@ inline constexpr std::string_view kOperationFailedText = "\xCD\xE5"" \xF3\xE4\xE
 inline constexpr std::string_view kErrorCaption = "\xCE\xF8\xE8\xE1\xEA\xE0";
 // Ошибка создания файла\n
 inline constexpr std::string_view kCreateErrorText = "\xCE\xF8\xE8\xE1\xEA\xE0"" \xF1\xEE\xE7\xE4\xE0\xED\xE8\xFF"" \xF4\xE0\xE9\xEB\xE0\n";
+// Код ошибки системы: (then the number; where the system has no text for it)
+inline constexpr std::string_view kSystemErrorCodeText = "\xCA\xEE\xE4 \xEE\xF8\xE8\xE1\xEA\xE8 \xF1\xE8\xF1\xF2\xE5\xEC\xFB: ";
+// Причина неизвестна.
+inline constexpr std::string_view kUnknownReasonText = "\xCF\xF0\xE8\xF7\xE8\xED\xE0 \xED\xE5\xE8\xE7\xE2\xE5\xF1\xF2\xED\xE0.";
 // Ошибка чтения\n
 inline constexpr std::string_view kReadErrorText = "\xCE\xF8\xE8\xE1\xEA\xE0"" \xF7\xF2\xE5\xED\xE8\xFF\n";
 // Файл слишком велик (предел 2 ГБ)\n

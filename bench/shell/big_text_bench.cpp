@@ -28,47 +28,9 @@ using tarvisk::app::App;
 using tarvisk::bench::MakeFolder;
 using tarvisk::bench::Now;
 using tarvisk::bench::Pump;
+using tarvisk::bench::PumpUntilLoaded;
+using tarvisk::bench::Responsiveness;
 using tarvisk::bench::RussianSource;
-
-// Sends WM_NULL to the window every 10 ms from a thread of its own and keeps the longest wait for the
-// answer: how long the window stood frozen.
-class Responsiveness {
- public:
-  void Watch(HWND window) {
-    window_ = window;
-    stop_ = false;
-    done_ = false;
-    worst_ = 0;
-    thread_ = std::thread([this] {
-      while (!stop_) {
-        const double start = Now();
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &ignored);
-        const double waited = (Now() - start) * 1000.0;
-        if (waited > worst_) worst_ = waited;
-        Sleep(10);
-      }
-      done_ = true;
-    });
-  }
-  // Stops watching (the window's thread must pump meanwhile) and returns the longest wait in ms.
-  double Stop(App& app) {
-    stop_ = true;
-    while (!done_) {
-      Pump(app);
-      Sleep(1);
-    }
-    thread_.join();
-    return worst_;
-  }
-
- private:
-  HWND window_ = nullptr;
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> done_{false};
-  std::atomic<double> worst_{0};
-  std::thread thread_;
-};
 
 struct Timing {
   double ms = 0;
@@ -159,7 +121,7 @@ Timing StartUpWith(const std::filesystem::path& folder, const std::filesystem::p
     auto app = std::make_unique<App>();
     const double start = Now();
     if (!tarvisk::app::StartUp(*app, GetModuleHandleW(nullptr), L"tarvisk.exe")) return {};
-    Pump(*app);
+    PumpUntilLoaded(*app);
     times.push_back((Now() - start) * 1000.0);
     tarvisk::app::ShutDown(*app);
   }
@@ -183,7 +145,7 @@ void BenchSize(const std::filesystem::path& folder, const char* label, std::size
   const double memoryBefore = PrivateMegabytes();
   Report("load (as a drop loads it)", Measure(app, [&](int) {
            tarvisk::app::LoadSourceFile(app, file);
-           Pump(app);
+           PumpUntilLoaded(app);
          }));
   const double memoryLoaded = PrivateMegabytes();
 
