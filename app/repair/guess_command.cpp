@@ -133,14 +133,14 @@ std::wstring RepairInWords(const GuessCandidate& candidate, const TextReading& r
 // which repair makes it read right and how sure that is.
 std::wstring HeadingOf(const GuessCandidate& candidate, const TextReading& reading, const std::wstring& words,
                        const std::wstring& sureness) {
-  if (candidate.table != kNoTable) return ToWide(text::kGuessRepairedBy) + words + L" (" + sureness + L").";
-  switch (reading.kind) {
-    case ReadingKind::Utf8: return ToWide(text::kGuessReadsRightAsUtf8);
-    case ReadingKind::Utf8Twice: return ToWide(text::kGuessReadsRightAsUtf8Twice);
-    case ReadingKind::Console: return ToWide(text::kGuessReadsRightAsConsole);
-    case ReadingKind::AsIs: break;
+  const RepairPlan console{{Utf8Step(), CodePageStep(CodePage::Cp866)}};
+  if (candidate.table == kNoTable) {
+    if (reading.plan.steps.empty()) return ToWide(text::kGuessReadsRight);
+    if (reading.plan == ReadAsUtf8(1)) return ToWide(text::kGuessReadsRightAsUtf8);
+    if (reading.plan == ReadAsUtf8(2)) return ToWide(text::kGuessReadsRightAsUtf8Twice);
+    if (reading.plan == console) return ToWide(text::kGuessReadsRightAsConsole);
   }
-  return ToWide(text::kGuessReadsRight);
+  return ToWide(text::kGuessRepairedBy) + words + L" (" + sureness + L").";
 }
 
 // The answers listed at first: the best few whose first lines differ from every one above them.

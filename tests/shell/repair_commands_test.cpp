@@ -109,7 +109,7 @@ TEST_F(RepairCommands, AUtf8FileKeepsItsCharactersForTheGuessToReadBack) {
   seen = Run(kGuess, {Answer::PressKey(VK_RETURN)});
   ASSERT_EQ(seen.size(), 1u);
   ASSERT_FALSE(seen[0].listRows.empty());
-  EXPECT_NE(seen[0].listRows[0].find(Wide("Из консоли DOS (CP866), затем: прочитать как UTF-8")), std::wstring::npos)
+  EXPECT_NE(seen[0].listRows[0].find(Wide("Из консоли DOS (CP866), затем прочитать как UTF-8")), std::wstring::npos)
       << Utf8Of(seen[0].listRows[0]);
   EXPECT_EQ(OutputText(), Bytes("«Ёлка» — в лесу, ёжик."));
 }
