@@ -148,6 +148,8 @@ def single_byte_broken(original, display):
 TABLES = {
     "koi8r-shown-as-cp1251": (lambda: single_byte_table("koi8_r", "cp1251"),
                               single_byte_broken("koi8_r", "cp1251")),
+    "koi8u-shown-as-cp1251": (lambda: single_byte_table("koi8_u", "cp1251"),
+                              single_byte_broken("koi8_u", "cp1251")),
     "cp1251-shown-as-koi8r": (lambda: single_byte_table("cp1251", "koi8_r"),
                               single_byte_broken("cp1251", "koi8_r")),
     "cp866-shown-as-cp1251": (lambda: single_byte_table("cp866", "cp1251"),
@@ -171,6 +173,7 @@ TITLES = {
     "utf8-shown-as-cp1251": "UTF-8, показанный как Windows-1251",
     "utf8-shown-as-cp866": "UTF-8, сохранённый из консоли DOS (CP866)",
     "jcuken-typed-as-qwerty": "Набрано в латинской раскладке",
+    "koi8u-shown-as-cp1251": "KOI8-U (украинский), показанный как Windows-1251",
 }
 assert TITLES.keys() == TABLES.keys()
 
@@ -184,6 +187,7 @@ ENGLISH_TITLES = {
     "utf8-shown-as-cp1251": "UTF-8 shown as Windows-1251",
     "utf8-shown-as-cp866": "UTF-8 saved from a DOS (CP866) console",
     "jcuken-typed-as-qwerty": "Typed with the Latin keyboard layout on",
+    "koi8u-shown-as-cp1251": "KOI8-U (Ukrainian) shown as Windows-1251",
 }
 assert ENGLISH_TITLES.keys() == TABLES.keys()
 

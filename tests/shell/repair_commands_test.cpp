@@ -1,5 +1,6 @@
 // The "Исправить" menu through real messages: the guess and its dialog, the ready tables, texts in
 // and out through the real file dialogs.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,9 +69,10 @@ TEST_F(RepairCommands, GuessSelectsTheRightRepairAndEnterAppliesIt) {
       // A UTF-8 file of text shown wrong once, opened as it is: broken twice.
       {"UTF-8 file holding broken text", app::ToWide(Cp1251ToUtf8(Cp1251ToUtf8(Bytes(kSentence)))), "UTF-8",
        Bytes(kSentence)},
-      // That text shown wrong and saved as UTF-8 once more: the source is read as UTF-8 twice.
+      // That text shown wrong and saved as UTF-8 once more: the source is read as UTF-8 three times
+      // (exact, where twice and the UTF-8 table would lose Ё).
       {"UTF-8 file holding text broken twice",
-       app::ToWide(Cp1251ToUtf8(Cp1251ToUtf8(Cp1251ToUtf8(Bytes(kSentence))))), "UTF-8, прочтённый дважды",
+       app::ToWide(Cp1251ToUtf8(Cp1251ToUtf8(Cp1251ToUtf8(Bytes(kSentence))))), "UTF-8, прочтённый трижды",
        Bytes(kSentence)},
       {"Russian inside a line of code", app::ToWide(Cp1251ToUtf8(Bytes(kCodeLine))), "UTF-8", Bytes(kCodeLine)},
       // UTF-8 shown by a DOS console and copied from its window: pseudographics Windows-1251 lacks.
@@ -89,6 +91,27 @@ TEST_F(RepairCommands, GuessSelectsTheRightRepairAndEnterAppliesIt) {
     EXPECT_NE(seen[0].listRows[0].find(Wide(c.repair)), std::wstring::npos) << Utf8Of(seen[0].listRows[0]);
     EXPECT_EQ(OutputText(), c.output);
   }
+}
+
+// A UTF-8 file opened as UTF-8 keeps in the pane the characters Windows-1251 lacks (a console's box
+// drawing), counted as before; the guess then reads them back into their CP866 bytes exactly, « » — Ё
+// and all, where a byte table over the pane's Windows-1251 would lose them.
+TEST_F(RepairCommands, AUtf8FileKeepsItsCharactersForTheGuessToReadBack) {
+  const std::filesystem::path file = workFolder() / L"console.txt";
+  const std::string shown = "┬л╨Б╨╗╨║╨░┬╗ тАФ ╨▓ ╨╗╨╡╤Б╤Г, ╤С╨╢╨╕╨║.";
+  WriteBytes(file, "\xEF\xBB\xBF" + shown);
+  std::vector<SeenDialog> seen = Run(kOpenTextUtf8, {Answer::ChooseFile(file), Answer::Press(IDOK)});
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[1].text.find(L": 25"), std::wstring::npos) << Utf8Of(seen[1].text);  // the box drawing, counted
+  std::wstring pane(static_cast<std::size_t>(GetWindowTextLengthW(app().sourcePane)) + 1, L'\0');
+  pane.resize(static_cast<std::size_t>(GetWindowTextW(app().sourcePane, pane.data(), static_cast<int>(pane.size()))));
+  EXPECT_EQ(pane, Utf16(shown));
+  seen = Run(kGuess, {Answer::PressKey(VK_RETURN)});
+  ASSERT_EQ(seen.size(), 1u);
+  ASSERT_FALSE(seen[0].listRows.empty());
+  EXPECT_NE(seen[0].listRows[0].find(Wide("Из консоли DOS (CP866), затем прочитать как UTF-8")), std::wstring::npos)
+      << Utf8Of(seen[0].listRows[0]);
+  EXPECT_EQ(OutputText(), Bytes("«Ёлка» — в лесу, ёжик."));
 }
 
 // Not the selected best row but the one clicked; a one-line text reads in full in its preview.
@@ -133,7 +156,7 @@ TEST_F(RepairCommands, F2OpensTheGuessFromAnyControl) {
 }
 
 TEST_F(RepairCommands, EveryReadyTableCommandLoadsItsTableAndRefreshes) {
-  ASSERT_EQ(app().readyTables.size(), 8u);
+  ASSERT_EQ(app().readyTables.size(), 9u);
   SetSourceText("abc");
   for (int index = 0; index < static_cast<int>(app().readyTables.size()); ++index) {
     SCOPED_TRACE(index);
@@ -155,7 +178,7 @@ TEST_F(RepairCommands, MenuOffersTheReadyTablesByTheirNames) {
   EXPECT_EQ(std::wstring(title), Wide("Исправить"));
   const HMENU tables = GetSubMenu(repair, 1);
   ASSERT_NE(tables, nullptr);
-  ASSERT_EQ(GetMenuItemCount(tables), 8);
+  ASSERT_EQ(GetMenuItemCount(tables), 9);
   wchar_t first[128] = {};
   GetMenuStringW(tables, 0, first, 128, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(first), Wide("KOI8-R, показанный как Windows-1251"));
@@ -183,7 +206,9 @@ TEST_F(RepairCommands, TextsRoundTripThroughTheRealDialogs) {
   EXPECT_EQ(SourceText(), Bytes("Привет, ? мир"));
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_NE(seen[1].text.find(L": 1"), std::wstring::npos) << Utf8Of(seen[1].text);
-  EXPECT_NE(seen[1].text.find(L"\u4E2D"), std::wstring::npos) << Utf8Of(seen[1].text);
+  // The example is the character where the message's font draws it, else its code.
+  EXPECT_TRUE(seen[1].text.find(L"\u4E2D") != std::wstring::npos || seen[1].text.find(L"U+4E2D") != std::wstring::npos)
+      << Utf8Of(seen[1].text);
 
   // The next dialog starts where the last text came from; both saves write the output pane.
   ChooseCommand(4);  // plain table
@@ -206,6 +231,15 @@ TEST_F(RepairCommands, SourceFromUtf8CountsWhatItCannotCarry) {
   EXPECT_NE(seen[0].text.find(L": 1."), std::wstring::npos) << Utf8Of(seen[0].text);
 }
 
+// A character the message's font has no glyph for is named by its code, never shown as a box.
+TEST_F(RepairCommands, LostCharactersTheFontCannotDrawAreNamedByTheirCode) {
+  SetSourceText(Cp1251ToUtf8(Bytes("Привет")) + "\xEE\x80\x80");  // U+E000, a private-use character
+  const std::vector<SeenDialog> seen = Run(kSourceFromUtf8, {Answer::Press(IDOK)});
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].text.find(L"U+E000"), std::wstring::npos) << Utf8Of(seen[0].text);
+  EXPECT_EQ(seen[0].text.find(L'\xE000'), std::wstring::npos) << Utf8Of(seen[0].text);
+}
+
 TEST_F(RepairCommands, ResultMovesIntoTheSource) {
   SetSourceText("Ghbdtn");
   ChooseCommand(kFirstReadyTable + 7);  // typed with the Latin layout on
@@ -214,6 +248,62 @@ TEST_F(RepairCommands, ResultMovesIntoTheSource) {
   EXPECT_EQ(SourceText(), Bytes("Привет"));
   ChooseCommand(4);
   EXPECT_EQ(OutputText(), Bytes("Привет"));
+}
+
+// Both commands leave the source as the text to repair next: the plain table is loaded, so the output
+// shows the new source as it is, whatever table was loaded before.
+TEST_F(RepairCommands, ResultToSourceAndSourceFromUtf8LoadThePlainTable) {
+  const auto expectPlainTableAndSourceShown = [&](const char* after) {
+    for (int code : {0x41, 0xC0, 0xFF}) EXPECT_EQ(CellText(code), std::string(1, static_cast<char>(code))) << after;
+    EXPECT_EQ(OutputText(), SourceText()) << after;
+  };
+  SetSourceText("Ghbdtn");
+  ChooseCommand(kFirstReadyTable + 7);  // typed with the Latin layout on
+  ChooseCommand(kResultToSource);
+  EXPECT_EQ(SourceText(), Bytes("Привет"));
+  expectPlainTableAndSourceShown("Результат в исходный текст");
+
+  SetSourceText(Cp1251ToUtf8(Bytes("Привет, мир")));
+  ChooseCommand(kFirstReadyTable);  // KOI8-R
+  ChooseCommand(kSourceFromUtf8);
+  EXPECT_EQ(SourceText(), Bytes("Привет, мир"));
+  expectPlainTableAndSourceShown("Исходный текст из UTF-8");
+}
+
+// The line above the list says what the selected answer says, whatever it is.
+TEST_F(RepairCommands, TheTopLineSaysWhatTheSelectedAnswerSays) {
+  struct Case {
+    const char* label;
+    std::string source;
+    const char* heading;
+  };
+  const Case cases[] = {
+      {"right as it is", Bytes(kSentence), "Текст читается правильно как есть."},
+      {"UTF-8 shown as Windows-1251", Cp1251ToUtf8(Bytes(kSentence)), "Текст читается правильно как UTF-8."},
+      {"KOI8-R shown as Windows-1251", Bytes("ъБЧФТБ НЩ РПЕДЕН ЪБ ЗПТПД, ЕУМЙ ВХДЕФ ИПТПЫБС РПЗПДБ."),
+       "Текст исправит: KOI8-R, показанный как Windows-1251"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetSourceText(c.source);
+    const std::vector<SeenDialog> seen = Run(kGuess, {Answer::PressKey(VK_ESCAPE)});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text.substr(0, Wide(c.heading).size()), Wide(c.heading)) << Utf8Of(seen[0].text);
+  }
+}
+
+// A few answers worth a look, each reading differently; a row names the whole chain in words.
+TEST_F(RepairCommands, TheListShowsTheBestFewDistinctAnswersInWords) {
+  SetSourceText(Cp1251ToUtf8(Bytes("ъБЧФТБ НЩ РПЕДЕН ЪБ ЗПТПД, ЕУМЙ ВХДЕФ ИПТПЫБС РПЗПДБ.")));
+  const std::vector<SeenDialog> seen = Run(kGuess, {Answer::PressKey(VK_ESCAPE)});
+  ASSERT_EQ(seen.size(), 1u);
+  const std::vector<std::wstring>& rows = seen[0].listRows;
+  ASSERT_FALSE(rows.empty());
+  EXPECT_LE(rows.size(), 5u);
+  EXPECT_EQ(rows[0].substr(0, rows[0].find(L" | ")), Wide("Текст в UTF-8, затем KOI8-R, показанный как Windows-1251"));
+  std::set<std::wstring> previews;
+  for (const std::wstring& row : rows) previews.insert(row.substr(row.rfind(L" | ") + 3));
+  EXPECT_EQ(previews.size(), rows.size());
 }
 
 class MissingReadyTables : public RepairCommands {
