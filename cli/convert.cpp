@@ -305,12 +305,14 @@ struct Extent {
   std::uint64_t Expected() const { return size > start ? size - start : 0; }
 };
 
+// A file the system gives no size for (those of /proc say 0 whatever they hold) is read as a
+// stream, to its end.
 Extent ExtentOf(std::FILE* in) {
   Extent extent;
   if (!CanReadAt(in)) return extent;
   const std::optional<std::uint64_t> position = StreamPosition(in);
   const std::optional<std::uint64_t> size = FileSize(in);
-  if (!position || !size) return extent;
+  if (!position || !size || *size == 0) return extent;
   return Extent{true, *position, *size};
 }
 
@@ -376,7 +378,8 @@ class StreamConverter::Pipeline {
       return StreamError::Write;
     }
     if (std::fflush(out_) != 0) return StreamError::Write;
-    return bytesRead_ < extent_.Expected() ? StreamError::Shortened : StreamError::None;
+    const bool shortened = converter_.change_ && bytesRead_ < extent_.Expected();
+    return shortened ? StreamError::Shortened : StreamError::None;
   }
 
  private:
@@ -391,12 +394,14 @@ class StreamConverter::Pipeline {
     return static_cast<unsigned>(std::clamp<std::uint64_t>(slices, 1, asked));
   }
 
-  // A regular file whose size is not what it was at the start, or that gave fewer bytes.
+  // A regular file whose size at the end is not what it was at the start. One that keeps its size
+  // but gives fewer bytes is a file whose size is not its length (those of /sys say 4096): it has
+  // given all it has.
   void NoteChange() {
     converter_.change_.reset();
     if (!extent_.regular) return;
     const std::uint64_t sizeNow = FileSize(in_).value_or(0);
-    if (sizeNow == extent_.size && bytesRead_ >= extent_.Expected()) return;
+    if (sizeNow == extent_.size) return;
     converter_.change_ = InputChange{extent_.size, sizeNow, extent_.Expected(), bytesRead_};
   }
 

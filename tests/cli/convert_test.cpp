@@ -210,6 +210,36 @@ TEST(StreamConverter, AFileIsReadFromItsPositionAndLeftAtItsEnd) {
   }
 }
 
+// Files of /proc and /sys are regular files whose size is not their length (0, or 4096): they are
+// read to their end, as cat reads them, with no word of a change.
+TEST(StreamConverter, FilesWhoseSizeIsNotTheirLengthAreReadToTheirEnd) {
+  ConversionPlan plan;
+  plan.table = testing::TableVariety().front().table;
+  bool any = false;
+  for (const char* name : {"/proc/version", "/proc/self/cmdline", "/sys/kernel/mm/transparent_hugepage/enabled",
+                           "/sys/devices/system/cpu/online"}) {
+    std::ifstream whole(name, std::ios::binary);
+    const std::string content{std::istreambuf_iterator<char>(whole), std::istreambuf_iterator<char>()};
+    if (!whole.is_open() || content.empty()) continue;
+    any = true;
+    for (const unsigned jobs : {1u, 4u}) {
+      plan.jobs = jobs;
+      std::FILE* in = std::fopen(name, "rb");
+      ASSERT_TRUE(in != nullptr) << name;
+      TemporaryFile out;
+      StreamConverter converter(plan);
+      EXPECT_EQ(converter.Run(in, out.file, {}, true), StreamError::None) << name;
+      std::fclose(in);
+      EXPECT_FALSE(converter.Change().has_value()) << name;
+      std::string result(static_cast<std::size_t>(std::ftell(out.file)), '\0');
+      std::rewind(out.file);
+      ASSERT_EQ(std::fread(result.data(), 1, result.size(), out.file), result.size());
+      EXPECT_EQ(result, Expected(plan, content)) << name << ", " << jobs << " threads";
+    }
+  }
+  if (!any) GTEST_SKIP() << "no /proc or /sys file here";
+}
+
 // A file that another program appends to, or cuts short, while it is converted: the output is the
 // conversion of the file's start, whole and in order, never with a hole; a change of size is
 // reported, and the run fails only when the output lacks part of what the file held at the start.
