@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <future>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "cli/positional_read.h"
@@ -356,16 +358,7 @@ class StreamConverter::Pipeline {
     EnlargePipeBuffer(in_);
     EnlargePipeBuffer(out_);
     if (std::fflush(out_) != 0) return StreamError::Write;  // what went before, ahead of the blocks
-    if (onThisThread_) {
-      RunHere();
-    } else {
-      std::thread reader([&] { Read(); });
-      std::thread writer([&] { Write(); });
-      Convert(*converter_.chain_);
-      reader.join();
-      for (std::thread& helper : helpers_) helper.join();
-      writer.join();
-    }
+    if (onThisThread_ || !RunOnThreads()) RunHere();
     NoteChange();
     converter_.bytesRead_ = bytesRead_;
     if (byOffset_) SetStreamPosition(in_, extent_.start + bytesRead_);
@@ -469,12 +462,41 @@ class StreamConverter::Pipeline {
     return order_.Push(result) && work_.Push(job);
   }
 
+  // A helper the system cannot start (no memory or threads left) is done without: the threads
+  // already running convert its share.
   void StartHelper() {
-    helpers_.emplace_back([this] {
-      std::size_t growth = 1;
-      const std::unique_ptr<Chain> chain = converter_.MakeChain(growth);
-      Convert(*chain);
-    });
+    try {
+      helpers_.emplace_back([this] {
+        std::size_t growth = 1;
+        const std::unique_ptr<Chain> chain = converter_.MakeChain(growth);
+        Convert(*chain);
+      });
+    } catch (const std::system_error&) {
+    }
+  }
+
+  // Reads and writes on threads of their own while this one converts. The two wait at a gate
+  // until both stand, so that when the system cannot start one, nothing has been read yet and the
+  // caller does all three in turn on this thread instead.
+  bool RunOnThreads() {
+    std::promise<bool> gate;
+    const std::shared_future<bool> open = gate.get_future().share();
+    std::thread reader;
+    std::thread writer;
+    try {
+      reader = std::thread([this, open] { if (open.get()) Read(); });
+      writer = std::thread([this, open] { if (open.get()) Write(); });
+    } catch (const std::system_error&) {
+      gate.set_value(false);
+      if (reader.joinable()) reader.join();
+      return false;
+    }
+    gate.set_value(true);
+    Convert(*converter_.chain_);
+    reader.join();
+    for (std::thread& helper : helpers_) helper.join();
+    writer.join();
+    return true;
   }
 
   // --- converting --------------------------------------------------------------------------------

@@ -342,7 +342,11 @@ int ConvertSideBySide(const ConversionPlan& plan, const std::vector<path>& input
       for (std::size_t at; (at = next++) < end;) ConvertSmallFile(plan, inputs[at], directory, files[at - start]);
     };
     std::vector<std::thread> workers;
-    for (std::size_t i = 1; i < std::min(threads, end - start); ++i) workers.emplace_back(work);
+    // A worker the system cannot start (no memory or threads left) is done without.
+    try {
+      for (std::size_t i = 1; i < std::min(threads, end - start); ++i) workers.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
     work();
     for (std::thread& worker : workers) worker.join();
     PlaceSmallFiles(files, inputs, start, directory);
