@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
+#include "detect/cyrillic_pairs.h"
 #include "detect/english_pairs.h"
 #include "detect/russian_pairs.h"
 
@@ -53,31 +55,83 @@ ByteClass ClassOf(unsigned char byte) {
 }
 
 // log2(P(second | first) * classes): how much likelier a step is than a uniform pick.
-template <std::size_t N, typename Count>
-std::array<double, N> StepEvidence(const std::array<Count, N>& counts, int classes) {
-  std::array<double, N> evidence{};
+template <typename Counts>
+std::vector<double> StepEvidence(const Counts& counts, int classes) {
+  std::vector<double> evidence(static_cast<std::size_t>(classes * classes));
   for (int first = 0; first < classes; ++first) {
     double rowTotal = 0;
     for (int second = 0; second < classes; ++second) rowTotal += counts[first * classes + second] + kUnseenPairCount;
     for (int second = 0; second < classes; ++second) {
       const double count = counts[first * classes + second] + kUnseenPairCount;
-      evidence[first * classes + second] = std::log2(count / rowTotal * classes);
+      evidence[static_cast<std::size_t>(first * classes + second)] = std::log2(count / rowTotal * classes);
     }
   }
   return evidence;
 }
 
-struct ScoreTables {
+// One language's reading of Cyrillic letters: which bytes are its letters, and what each step between
+// them is worth.
+struct Model {
   std::array<ByteClass, 256> classOf{};
-  std::array<double, kPairClasses * kPairClasses> russian{};
-  std::array<double, kEnglishClasses * kEnglishClasses> english{};
+  std::vector<double> evidence;  // classes * classes
+  int classes = 0;
+  std::array<bool, 64> oneLetterWord{};  // by letter class: a letter that stands alone as a word
+  std::array<bool, 256> trigger{};       // bytes that make the text worth reading in this language
 };
+
+struct ScoreTables {
+  std::vector<Model> models;  // Russian first
+  std::vector<double> english;
+};
+
+Model RussianModel() {
+  Model russian;
+  for (int byte = 0; byte < 256; ++byte) russian.classOf[byte] = ClassOf(static_cast<unsigned char>(byte));
+  const auto evidence = StepEvidence(kRussianPairCounts, kPairClasses);
+  russian.evidence.assign(evidence.begin(), evidence.end());
+  russian.classes = kPairClasses;
+  constexpr std::array<std::uint8_t, 10> kOneLetterWords = {1, 2, 3, 7, 9, 11, 15, 18, 20, 32};  // абвжикосуя
+  for (std::uint8_t letter : kOneLetterWords) russian.oneLetterWord[letter] = true;
+  return russian;
+}
+
+// Another Cyrillic language reads non-letters as Russian does; a Cyrillic letter it lacks is foreign
+// to it, and an apostrophe, which Ukrainian and Belarusian write inside words, is a gap.
+Model LanguageModel(const CyrillicLanguage& language, const Model& russian) {
+  Model model;
+  model.classes = static_cast<int>(language.letters.size()) + 1;
+  for (int byte = 0; byte < 256; ++byte) {
+    ByteClass& c = model.classOf[byte];
+    c = russian.classOf[byte];
+    if (c.kind == Kind::Cyrillic) c = ByteClass{Kind::Foreign};
+  }
+  for (std::size_t i = 0; i < language.letters.size(); ++i) {
+    const auto letter = static_cast<std::uint8_t>(i + 1);
+    const auto small = static_cast<unsigned char>(language.letters[i]);
+    const auto capital = static_cast<unsigned char>(language.capitals[i]);
+    model.classOf[small] = {Kind::Cyrillic, letter, false};
+    model.classOf[capital] = {Kind::Cyrillic, letter, true};
+    if (small == 0xE5) {  // ё, Ё read as е
+      model.classOf[0xB8] = {Kind::Cyrillic, letter, false};
+      model.classOf[0xA8] = {Kind::Cyrillic, letter, true};
+    }
+    // Its letters that Russian lacks, and the hard sign that Bulgarian writes inside words.
+    const bool own = russian.classOf[small].kind != Kind::Cyrillic || small == 0xFA;
+    model.trigger[small] = own;
+    model.trigger[capital] = own;
+    const bool alone = language.oneLetterWords.find(static_cast<char>(small)) != std::string_view::npos;
+    model.oneLetterWord[letter] = alone;
+  }
+  if (model.classOf[0xB3].kind == Kind::Cyrillic) model.classOf[0x92] = {Kind::Gap};  // ’ where і is a letter
+  model.evidence = StepEvidence(language.pairs, model.classes);
+  return model;
+}
 
 const ScoreTables& Tables() {
   static const ScoreTables tables = [] {
     ScoreTables made;
-    for (int byte = 0; byte < 256; ++byte) made.classOf[byte] = ClassOf(static_cast<unsigned char>(byte));
-    made.russian = StepEvidence(kRussianPairCounts, kPairClasses);
+    made.models.push_back(RussianModel());
+    for (const CyrillicLanguage& language : kCyrillicLanguages) made.models.push_back(LanguageModel(language, made.models[0]));
     made.english = StepEvidence(kEnglishPairCounts, kEnglishClasses);
     return made;
   }();
@@ -87,7 +141,7 @@ const ScoreTables& Tables() {
 // The scorer's walk over the text: where it stands after the last character.
 class Walk {
  public:
-  explicit Walk(const ScoreTables& tables) : tables_(tables) {}
+  Walk(const Model& model, const ScoreTables& tables) : model_(model), tables_(tables) {}
 
   void Step(const ByteClass& current) {
     if (GapLike(current) && GapLike(previous_)) {  // a run of gaps is one gap
@@ -114,7 +168,7 @@ class Walk {
  private:
   double Within(Kind language, int first, int second) const {
     if (language == Kind::Cyrillic) {
-      return std::max(kForeignStep, tables_.russian[static_cast<std::size_t>(first * kPairClasses + second)]);
+      return std::max(kForeignStep, model_.evidence[static_cast<std::size_t>(first * model_.classes + second)]);
     }
     return std::max(kLatinFloor, tables_.english[static_cast<std::size_t>(first * kEnglishClasses + second)]);
   }
@@ -139,16 +193,14 @@ class Walk {
     return Within(Kind::Latin, previous.letter, current.letter);
   }
 
-  // Russian has few words of one letter; any other letter standing alone (a capital a code page
-  // turned a bullet or a dash into) is no evidence of Russian, however its pairs read.
+  // A language has few words of one letter; any other letter standing alone (a capital a code page
+  // turned a bullet or a dash into) is no evidence of the language, however its pairs read.
   void EndWord() {
-    constexpr std::array<std::uint8_t, 10> kOneLetterWords = {1, 2, 3, 7, 9, 11, 15, 18, 20, 32};  // абвжикосуя
     const bool alone = wordLetters_ == 1;
-    const bool aWord = std::find(kOneLetterWords.begin(), kOneLetterWords.end(), previous_.letter) !=
-                       kOneLetterWords.end();
-    if (alone && !aWord && total_ > wordStart_) total_ = wordStart_;
+    if (alone && !model_.oneLetterWord[previous_.letter] && total_ > wordStart_) total_ = wordStart_;
   }
 
+  const Model& model_;
   const ScoreTables& tables_;
   ByteClass previous_{Kind::Gap};
   double total_ = 0;
@@ -157,20 +209,37 @@ class Walk {
   bool capitalAfterSmall_ = false;  // the last letter was a Cyrillic capital right after a small one
 };
 
+double Evidence(const Model& model, const ScoreTables& tables, std::string_view cp1251Text) {
+  Walk walk(model, tables);
+  for (char c : cp1251Text) walk.Step(model.classOf[static_cast<unsigned char>(c)]);
+  walk.Step(ByteClass{Kind::Gap});
+  return walk.Total();
+}
+
 }  // namespace
 
 bool IsLetter(unsigned char byte) {
-  const Kind kind = Tables().classOf[byte].kind;
-  return kind == Kind::Cyrillic || kind == Kind::Latin;
+  const auto& models = Tables().models;
+  return std::any_of(models.begin(), models.end(), [byte](const Model& model) {
+    const Kind kind = model.classOf[byte].kind;
+    return kind == Kind::Cyrillic || kind == Kind::Latin;
+  });
 }
 
-// The text is read as if a gap stood before and after it, so how words begin and end counts too.
+// The text is read as if a gap stood before and after it, so how words begin and end counts too. It
+// is read as Russian, and as each other language of which it holds a letter Russian lacks.
 double LanguageEvidence(std::string_view cp1251Text) {
   const ScoreTables& tables = Tables();
-  Walk walk(tables);
-  for (char c : cp1251Text) walk.Step(tables.classOf[static_cast<unsigned char>(c)]);
-  walk.Step(ByteClass{Kind::Gap});
-  return walk.Total();
+  std::array<bool, 256> seen{};
+  for (char c : cp1251Text) seen[static_cast<unsigned char>(c)] = true;
+  double best = Evidence(tables.models[0], tables, cp1251Text);
+  for (std::size_t m = 1; m < tables.models.size(); ++m) {
+    const Model& model = tables.models[m];
+    bool triggered = false;
+    for (int byte = 0x80; byte < 256 && !triggered; ++byte) triggered = seen[byte] && model.trigger[byte];
+    if (triggered) best = std::max(best, Evidence(model, tables, cp1251Text));
+  }
+  return best;
 }
 
 }  // namespace tarvisk

@@ -4,10 +4,28 @@ The text is folded the way the scorer reads text: lower case, every run of non-l
 Class 0 is the gap, classes 1.. the letters in the order given.
 """
 
+import gzip
 import pathlib
+import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
+
+
+# A troff escape: a font or size change, a named character, a string or number register.
+ESCAPE = re.compile(r"\\(?:f(?:\[[^\]]*\]|\(..|.)|s[-+]?\d+|\(..|\[[^\]]*\]|\*(?:\(..|.)|n(?:\(..|.)|.)")
+
+
+def page_text(path):
+    """The words of a page: a request line keeps what follows its name (.SH ИМЯ, .B слово)."""
+    lines = []
+    for line in gzip.open(path).read().decode("utf-8", "replace").splitlines():
+        if line.startswith(('.\\"', "'\\\"")):
+            continue  # a comment
+        if line.startswith((".", "'")):
+            line = line.partition(" ")[2]
+        lines.append(ESCAPE.sub(" ", line))
+    return "\n".join(lines)
 
 
 def classes_of(text, letters):

@@ -148,6 +148,8 @@ def single_byte_broken(original, display):
 TABLES = {
     "koi8r-shown-as-cp1251": (lambda: single_byte_table("koi8_r", "cp1251"),
                               single_byte_broken("koi8_r", "cp1251")),
+    "koi8u-shown-as-cp1251": (lambda: single_byte_table("koi8_u", "cp1251"),
+                              single_byte_broken("koi8_u", "cp1251")),
     "cp1251-shown-as-koi8r": (lambda: single_byte_table("cp1251", "koi8_r"),
                               single_byte_broken("cp1251", "koi8_r")),
     "cp866-shown-as-cp1251": (lambda: single_byte_table("cp866", "cp1251"),
@@ -164,6 +166,7 @@ TABLES = {
 # The name the window shows for each table, in the order it offers them ("Готовые наборы").
 TITLES = {
     "koi8r-shown-as-cp1251": "KOI8-R, показанный как Windows-1251",
+    "koi8u-shown-as-cp1251": "KOI8-U (украинский), показанный как Windows-1251",
     "cp1251-shown-as-koi8r": "Windows-1251, показанный как KOI8-R",
     "cp866-shown-as-cp1251": "DOS (CP866), показанный как Windows-1251",
     "iso8859-5-shown-as-cp1251": "ISO-8859-5, показанный как Windows-1251",

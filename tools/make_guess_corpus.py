@@ -48,7 +48,8 @@ def from_cp1251(data):
 
 # Typography a code page lacks, as converters and people write it instead.
 PLAIN_FORMS = {"—": "-", "–": "-", "«": '"', "»": '"', "„": '"', "“": '"', "‘": "'", "’": "'", "№": "N",
-               "•": "*", "€": "EUR", "™": "(TM)", "©": "(c)", "®": "(R)", "°": " deg", "§": "S", "…": "..."}
+               "•": "*", "€": "EUR", "™": "(TM)", "©": "(c)", "®": "(R)", "°": " deg", "§": "S", "…": "...",
+               "’": "'"}
 
 
 def encoded(text, codec):
@@ -123,6 +124,36 @@ FORMS = {
 }
 
 
+def encodable(codec, languages=None):
+    """A form made only of texts in `languages` (codes, all when None) that the code page holds
+    whole, and that it changes (lower-case MacCyrillic is Windows-1251)."""
+    def make(language, text):
+        if languages is not None and language not in languages:
+            return b""
+        try:
+            made = text.encode(codec)
+        except UnicodeEncodeError:
+            return b""
+        return b"" if made == to_cp1251(text) else made
+    return make
+
+
+# The other Cyrillic languages (cyrillic.txt, each kind "LANGUAGE-KIND"), in the forms whose code
+# page holds their letters: KOI8-U is KOI8-R with the Ukrainian letters, CP866 and KOI8-R hold
+# Bulgarian; ISO-8859-5 and MacCyrillic hold them all but the Ukrainian ґ, which ISO-8859-5 lacks.
+CYRILLIC_FORMS = {
+    "koi8r-shown-as-cp1251": encodable("koi8_r", {"bg"}),
+    "koi8u-shown-as-cp1251": encodable("koi8_u", {"uk"}),
+    "cp866-shown-as-cp1251": encodable("cp866", {"bg"}),
+    "iso8859-5-shown-as-cp1251": encodable("iso8859_5"),
+    "maccyrillic-shown-as-cp1251": encodable("mac_cyrillic"),
+    "utf8-file-iso8859-5-shown-as-cp1251": lambda language, t: in_utf8_file(encodable("iso8859_5")(language, t)),
+    "utf8-file-utf8-shown-as-cp1251": lambda language, t: in_utf8_file(t.encode("utf-8")),
+    "clean-cp1251": lambda language, t: to_cp1251(t),
+    "clean-utf8": lambda language, t: t.encode("utf-8"),
+}
+
+
 def made_files():
     files = {}
     for form, make in FORMS.items():
@@ -131,6 +162,9 @@ def made_files():
         files[f"{form}.txt"] = b"".join(m + SEPARATOR for m in made)
     files["clean-english.txt"] = b"".join(to_cp1251(t) + SEPARATOR for _, t in texts("english.txt"))
     files["clean-english-utf8.txt"] = b"".join(t.encode("utf-8") + SEPARATOR for _, t in texts("english.txt"))
+    for form, make in CYRILLIC_FORMS.items():
+        made = (make(kind.split("-")[0], t) for kind, t in texts("cyrillic.txt"))
+        files[f"cyrillic-{form}.txt"] = b"".join(m + SEPARATOR for m in made)
     return files
 
 

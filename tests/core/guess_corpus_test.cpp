@@ -84,6 +84,8 @@ struct Form {
   const char* texts;    // the texts file it was made from
   ReadingKind reading;  // the reading that repairs it
   const char* table;    // the shipped table that repairs it, "" for none
+  // Right only when the answer gives the very text: letters that Russian lacks must come back too.
+  bool exact = false;
 };
 
 constexpr Form kForms[] = {
@@ -110,6 +112,18 @@ constexpr Form kForms[] = {
     {"clean-english", "english.txt", ReadingKind::AsIs, ""},
     // ASCII is no sign of UTF-8: those texts read right as they are, which gives the same text.
     {"clean-english-utf8", "english.txt", ReadingKind::Utf8, ""},
+    // Ukrainian, Belarusian, Bulgarian, Serbian and Macedonian, in the code pages that hold them.
+    {"cyrillic-koi8r-shown-as-cp1251", "cyrillic.txt", ReadingKind::AsIs, "koi8r-shown-as-cp1251", true},
+    {"cyrillic-koi8u-shown-as-cp1251", "cyrillic.txt", ReadingKind::AsIs, "koi8u-shown-as-cp1251", true},
+    {"cyrillic-cp866-shown-as-cp1251", "cyrillic.txt", ReadingKind::AsIs, "cp866-shown-as-cp1251", true},
+    {"cyrillic-iso8859-5-shown-as-cp1251", "cyrillic.txt", ReadingKind::AsIs, "iso8859-5-shown-as-cp1251", true},
+    {"cyrillic-maccyrillic-shown-as-cp1251", "cyrillic.txt", ReadingKind::AsIs, "maccyrillic-shown-as-cp1251", true},
+    {"cyrillic-utf8-file-iso8859-5-shown-as-cp1251", "cyrillic.txt", ReadingKind::Utf8, "iso8859-5-shown-as-cp1251",
+     true},
+    // Text saved as UTF-8 twice: the second decoding brings back every letter, the table only Russian ones.
+    {"cyrillic-utf8-file-utf8-shown-as-cp1251", "cyrillic.txt", ReadingKind::Utf8Twice, "", true},
+    {"cyrillic-clean-cp1251", "cyrillic.txt", ReadingKind::AsIs, ""},
+    {"cyrillic-clean-utf8", "cyrillic.txt", ReadingKind::Utf8, ""},
 };
 
 std::string Named(const Guess& guess, const std::vector<TextReading>& readings,
@@ -135,7 +149,7 @@ TEST(GuessCorpus, NamesTheRepairOfBrokenTextAndLeavesCleanTextAlone) {
     const std::vector<std::string> cases =
         Split(ReadBytes(kCorpus / "broken" / (std::string(form.file) + ".txt")), "\f\n");
     ASSERT_EQ(cases.size(), texts.size()) << form.file;
-    const bool isClean = std::string_view(form.table).empty();
+    const bool isClean = std::string_view(form.table).empty() && form.reading != ReadingKind::Utf8Twice;
     for (std::size_t i = 0; i < cases.size(); ++i) {
       if (cases[i].empty()) continue;  // a form not made of this kind of text
       const std::vector<TextReading> readings = StandardReadings(cases[i]);
@@ -148,8 +162,9 @@ TEST(GuessCorpus, NamesTheRepairOfBrokenTextAndLeavesCleanTextAlone) {
       const std::string repaired = chosen.table == kNoTable
                                        ? readings[chosen.reading].cp1251
                                        : Decode(readings[chosen.reading].cp1251, tables[chosen.table].table);
-      const bool right =
-          (sameReading && sameTable && guess.readsRight == isClean) || repaired == Utf8ToCp1251Lossy(texts[i].utf8);
+      const bool sameText = repaired == Utf8ToCp1251Lossy(texts[i].utf8);
+      const bool right = form.exact ? sameText && guess.readsRight == isClean
+                                    : (sameReading && sameTable && guess.readsRight == isClean) || sameText;
       if (!right)
         std::cout << "MISS " << form.file << " / " << texts[i].kind << ": " << texts[i].name
                   << "\n  text:     " << (readings.size() > 1 ? cases[i] : Cp1251ToUtf8(cases[i]))

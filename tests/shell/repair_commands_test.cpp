@@ -133,7 +133,7 @@ TEST_F(RepairCommands, F2OpensTheGuessFromAnyControl) {
 }
 
 TEST_F(RepairCommands, EveryReadyTableCommandLoadsItsTableAndRefreshes) {
-  ASSERT_EQ(app().readyTables.size(), 8u);
+  ASSERT_EQ(app().readyTables.size(), 9u);
   SetSourceText("abc");
   for (int index = 0; index < static_cast<int>(app().readyTables.size()); ++index) {
     SCOPED_TRACE(index);
@@ -155,14 +155,14 @@ TEST_F(RepairCommands, MenuOffersTheReadyTablesByTheirNames) {
   EXPECT_EQ(std::wstring(title), Wide("Исправить"));
   const HMENU tables = GetSubMenu(repair, 1);
   ASSERT_NE(tables, nullptr);
-  ASSERT_EQ(GetMenuItemCount(tables), 8);
+  ASSERT_EQ(GetMenuItemCount(tables), 9);
   wchar_t first[128] = {};
   GetMenuStringW(tables, 0, first, 128, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(first), Wide("KOI8-R, показанный как Windows-1251"));
   EXPECT_EQ(GetMenuItemID(tables, 0), static_cast<UINT>(kFirstReadyTable));
-  GetMenuStringW(tables, 7, first, 128, MF_BYPOSITION);
+  GetMenuStringW(tables, 8, first, 128, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(first), Wide("Набрано в латинской раскладке"));
-  EXPECT_EQ(GetMenuItemID(tables, 7), static_cast<UINT>(kFirstReadyTable + 7));
+  EXPECT_EQ(GetMenuItemID(tables, 8), static_cast<UINT>(kFirstReadyTable + 8));
 }
 
 TEST_F(RepairCommands, TextsRoundTripThroughTheRealDialogs) {
@@ -208,7 +208,7 @@ TEST_F(RepairCommands, SourceFromUtf8CountsWhatItCannotCarry) {
 
 TEST_F(RepairCommands, ResultMovesIntoTheSource) {
   SetSourceText("Ghbdtn");
-  ChooseCommand(kFirstReadyTable + 7);  // typed with the Latin layout on
+  ChooseCommand(kFirstReadyTable + 8);  // typed with the Latin layout on
   ASSERT_EQ(OutputText(), Bytes("Привет"));
   ChooseCommand(kResultToSource);
   EXPECT_EQ(SourceText(), Bytes("Привет"));
@@ -269,7 +269,7 @@ TEST_F(UnreadableReadyTable, IsNamedAndTheOthersStillWork) {
   for (const std::wstring& row : seen[1].listRows)
     EXPECT_EQ(row.find(Wide("KOI8-R, показанный")), std::wstring::npos) << Utf8Of(row);
 
-  ChooseCommand(kFirstReadyTable + 7);  // the layout table is still there
+  ChooseCommand(kFirstReadyTable + 8);  // the layout table is still there
   EXPECT_EQ(CellText('G'), Bytes("П"));
 }
 
