@@ -24,6 +24,9 @@ struct ByteClass {
   bool capital = false;
 };
 
+// How much of a text's start tells which language it reads best in.
+constexpr std::size_t kLanguageProbe = 2048;
+
 // A pair the sample never shows is rare, not impossible: every count gets this much on top.
 constexpr double kUnseenPairCount = 0.5;
 
@@ -76,7 +79,6 @@ struct Model {
   std::vector<double> evidence;  // classes * classes
   int classes = 0;
   std::array<bool, 64> oneLetterWord{};  // by letter class: a letter that stands alone as a word
-  std::array<bool, 256> trigger{};       // bytes that make the text worth reading in this language
 };
 
 struct ScoreTables {
@@ -115,10 +117,6 @@ Model LanguageModel(const CyrillicLanguage& language, const Model& russian) {
       model.classOf[0xB8] = {Kind::Cyrillic, letter, false};
       model.classOf[0xA8] = {Kind::Cyrillic, letter, true};
     }
-    // Its letters that Russian lacks, and the hard sign that Bulgarian writes inside words.
-    const bool own = russian.classOf[small].kind != Kind::Cyrillic || small == 0xFA;
-    model.trigger[small] = own;
-    model.trigger[capital] = own;
     const bool alone = language.oneLetterWords.find(static_cast<char>(small)) != std::string_view::npos;
     model.oneLetterWord[letter] = alone;
   }
@@ -227,19 +225,27 @@ bool IsLetter(unsigned char byte) {
 }
 
 // The text is read as if a gap stood before and after it, so how words begin and end counts too. It
-// is read as Russian, and as each other language of which it holds a letter Russian lacks.
+// is read as Russian and as the other language that reads its start best, when that one reads the
+// start better than Russian does: the languages are told apart on the start, so that a long text is
+// read twice at most, and once when its start reads as no language at all.
 double LanguageEvidence(std::string_view cp1251Text) {
   const ScoreTables& tables = Tables();
-  std::array<bool, 256> seen{};
-  for (char c : cp1251Text) seen[static_cast<unsigned char>(c)] = true;
-  double best = Evidence(tables.models[0], tables, cp1251Text);
+  const Model& russian = tables.models[0];
+  const double asRussian = Evidence(russian, tables, cp1251Text);
+  const std::string_view start = cp1251Text.substr(0, kLanguageProbe);
+  const bool whole = start.size() == cp1251Text.size();
+  double bestStart = whole ? asRussian : Evidence(russian, tables, start);
+  const Model* best = nullptr;
   for (std::size_t m = 1; m < tables.models.size(); ++m) {
-    const Model& model = tables.models[m];
-    bool triggered = false;
-    for (int byte = 0x80; byte < 256 && !triggered; ++byte) triggered = seen[byte] && model.trigger[byte];
-    if (triggered) best = std::max(best, Evidence(model, tables, cp1251Text));
+    const double evidence = Evidence(tables.models[m], tables, start);
+    if (evidence > bestStart) {
+      bestStart = evidence;
+      best = &tables.models[m];
+    }
   }
-  return best;
+  // A start that reads as no language at all is junk in each of them: Russian stands for them.
+  if (best == nullptr || bestStart <= 0) return asRussian;
+  return std::max(asRussian, whole ? bestStart : Evidence(*best, tables, cp1251Text));
 }
 
 }  // namespace tarvisk

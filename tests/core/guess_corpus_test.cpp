@@ -142,7 +142,8 @@ struct Tally {
 
 TEST(GuessCorpus, NamesTheRepairOfBrokenTextAndLeavesCleanTextAlone) {
   const std::vector<CandidateTable> tables = ShippedTables();
-  std::map<std::string, Tally> byForm, byKind;
+  std::map<std::string, Tally> byForm, byKind, byConfidence;
+  int wrongButCertain = 0;
   Tally broken, clean;
   for (const Form& form : kForms) {
     const std::vector<Text> texts = Texts(form.texts);
@@ -171,7 +172,12 @@ TEST(GuessCorpus, NamesTheRepairOfBrokenTextAndLeavesCleanTextAlone) {
                   << "\n  expected: " << ReadingInWords(form.reading) << ", " << (isClean ? "as it is" : form.table)
                   << "\n  chosen:   " << Named(guess, readings, tables, 0)
                   << "\n  next:     " << (guess.candidates.size() > 1 ? Named(guess, readings, tables, 1) : "") << "\n";
-      for (Tally* tally : {&byForm[form.file], &byKind[(isClean ? "clean " : "broken ") + texts[i].kind],
+      const std::string confidence(ConfidenceInWords(chosen.confidence));
+      if (!right && chosen.confidence == Confidence::AlmostCertain) {
+        ++wrongButCertain;
+        std::cout << "WRONG BUT ALMOST CERTAIN: " << form.file << " / " << texts[i].name << "\n";
+      }
+      for (Tally* tally : {&byConfidence[confidence], &byForm[form.file], &byKind[(isClean ? "clean " : "broken ") + texts[i].kind],
                            isClean ? &clean : &broken}) {
         tally->right += right ? 1 : 0;
         ++tally->all;
@@ -182,6 +188,8 @@ TEST(GuessCorpus, NamesTheRepairOfBrokenTextAndLeavesCleanTextAlone) {
   for (const auto& [name, tally] : byForm) std::cout << "  " << name << ": " << tally.right << "/" << tally.all << "\n";
   std::cout << "per kind of text:\n";
   for (const auto& [name, tally] : byKind) std::cout << "  " << name << ": " << tally.right << "/" << tally.all << "\n";
+  std::cout << "right per confidence word:\n";
+  for (const auto& [name, tally] : byConfidence) std::cout << "  " << name << ": " << tally.right << "/" << tally.all << "\n";
   std::cout << "broken: " << broken.right << "/" << broken.all << ", clean: " << clean.right << "/" << clean.all
             << "\n";
   // Some texts no byte table can repair without breaking them more (a Windows path typed with the
