@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "detect/language_score.h"
+#include "detect/layout_words.h"
 #include "strings/cp1251.h"
 #include "table/decode.h"
 
@@ -218,6 +219,16 @@ Confidence FromReading(const Judged& answer) {
   return Confidence::Unsure;
 }
 
+// Text that reads right but for words typed with the Latin layout on is not sure to read right: those
+// words want a repair of their own, which no table over the whole text makes.
+Confidence FromLayoutWords(const Judged& answer, std::span<const CandidateTable> tables) {
+  const auto layout = std::find_if(tables.begin(), tables.end(), [](const CandidateTable& table) {
+    return table.name.find("jcuken-typed-as-qwerty") != std::string::npos;
+  });
+  if (layout == tables.end() || answer.candidate.table != kNoTable) return Confidence::AlmostCertain;
+  return RepairLayoutWords(answer.text, layout->table).words > 0 ? Confidence::Unsure : Confidence::AlmostCertain;
+}
+
 }  // namespace
 
 // The sample as UTF-8 text: with `isSample`, its pieces without the characters cut at their ends.
@@ -311,7 +322,8 @@ Guess GuessRepair(std::span<const TextReading> readings, std::span<const Candida
     const Judged& rival = judged[1];
     lead = chosen.evidence - rival.evidence + (Changes(rival) > Changes(chosen) ? kRepairMargin : 0);
   }
-  judged.front().candidate.confidence = std::min(FromLead(lead), FromReading(chosen));
+  judged.front().candidate.confidence =
+      std::min({FromLead(lead), FromReading(chosen), FromLayoutWords(chosen, tables)});
   for (Judged& entry : judged) guess.candidates.push_back(std::move(entry.candidate));
   return guess;
 }

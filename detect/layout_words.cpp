@@ -98,12 +98,12 @@ void Judge(std::string_view text, const SubstitutionTable& layout, double margin
   const bool abbreviation = typed.size() <= kAbbreviationLength &&
                             std::none_of(typed.begin(), typed.end(), [](char c) { return c >= 'a' && c <= 'z'; });
   word.meant = Decode(typed, layout);
-  const double asTyped = LanguageEvidence(typed);
-  const double asMeant = LanguageEvidence(word.meant);
-  word.gain = asMeant - asTyped;
   const std::size_t letters = Letters(word.meant);
-  word.repaired = !word.inCode && !abbreviation && letters >= 2 && letters == word.meant.size() && word.gain >= margin &&
-                  asMeant >= kWordPerLetter * static_cast<double>(letters);
+  word.repaired = false;
+  if (word.inCode || abbreviation || letters < 2 || letters != word.meant.size()) return;
+  const double asMeant = LanguageEvidence(word.meant);
+  word.gain = asMeant - LanguageEvidence(typed);
+  word.repaired = word.gain >= margin && asMeant >= kWordPerLetter * static_cast<double>(letters);
 }
 
 // A word of one letter (в, и, а, с, к, о, у, я) is repaired only beside a repaired word.

@@ -196,6 +196,7 @@ TEST(GuessCorpus, NamesTheRepairOfBrokenTextAndLeavesCleanTextAlone) {
   // wrong layout on): the figures, not each text, are what must hold.
   EXPECT_GE(broken.right, broken.all * 98 / 100) << "broken texts repaired right";
   EXPECT_GE(clean.right, clean.all * 98 / 100) << "clean texts left alone";
+  EXPECT_EQ(wrongButCertain, 0) << "answers called almost certain that are wrong";
 }
 
 }  // namespace
