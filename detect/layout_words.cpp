@@ -1,6 +1,8 @@
 #include "detect/layout_words.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "detect/language_score.h"
@@ -15,7 +17,9 @@ namespace {
 // letters may read as Russian by chance, a short one most easily.
 constexpr double kWordMargin = 7.0;
 constexpr double kWordMarginInLatinText = 12.0;
-constexpr double kWordPerLetter = 0.5;
+constexpr double kWordPerLetter = -0.5;
+// How much worse in bits a wider span of a word may read than its best one and still be taken.
+constexpr double kWiderSpanSlack = 8.0;
 // A word of this many capitals or fewer is an abbreviation (CR, LF, API).
 constexpr std::size_t kAbbreviationLength = 4;
 
@@ -29,60 +33,106 @@ bool IsLetterKey(unsigned char c) {
 
 bool IsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// Marks of a path, a URL, an address, an assignment or an identifier in a run without spaces.
+// Marks of a path, a URL, an address, an assignment or an identifier in a run of code.
 bool MarksCode(unsigned char c) {
   return c == '\\' || c == '/' || c == '@' || c == '=' || c == '_' || (c >= '0' && c <= '9') || c == '#' ||
          c == '$' || c == '%';
 }
 
-// The keys of the Russian layout's full stop, comma and question mark.
-bool IsStopKey(unsigned char c) { return c == '/' || c == '?' || c == '&'; }
+// The keys of the Russian layout's punctuation: . , ? ; : (on / ? & $ ^).
+bool IsStopKey(unsigned char c) { return c == '/' || c == '?' || c == '&' || c == '$' || c == '^'; }
+
+// What ends a run of code or of a word: a space, a letter of another alphabet, and the brackets and
+// marks around words in code and text.
+bool EndsRun(unsigned char c) {
+  return IsSpace(c) || c >= 0x80 || c == '(' || c == ')' || c == '!' || c == '*' || c == '+' || c == '|' ||
+         c == '?' || c == '&';
+}
+
+// What may stand right before a word: a space, a bracket or a quote; after anything else (a letter
+// of another alphabet) the first key of a run is a separator (a ; between fields).
+bool OpensWord(unsigned char c) { return IsSpace(c) || c == '(' || c == '\'' || c == '"' || c == '[' || c == '{'; }
+
+// A tag of markup: < then / ! ? or a Latin letter, up to the next > on the line.
+std::size_t TagEnd(std::string_view text, std::size_t at) {
+  if (text[at] != '<' || at + 1 >= text.size()) return at;
+  const auto next = static_cast<unsigned char>(text[at + 1]);
+  if (!(next == '/' || next == '!' || next == '?' || IsLatin(next))) return at;
+  const std::size_t close = text.find_first_of(">\n", at + 1);
+  return close != std::string_view::npos && text[close] == '>' ? close + 1 : at;
+}
 
 struct Word {
-  std::size_t begin = 0, end = 0;  // the letters and letter keys, quotes and closing marks taken off
-  bool inCode = false;             // in a run without spaces that is a path, a URL or an identifier
+  std::size_t begin = 0, end = 0;  // the span read through the layout
   bool repaired = false;
   double gain = 0;
-  std::string meant;               // the word read through the layout
+  std::string meant;  // the span read through the layout
 };
 
-// The words of the text: runs of letter keys, without the quotes around them and the marks after
-// them that punctuation leaves (a comma, a full stop, a colon).
-std::vector<Word> WordsOf(std::string_view text) {
-  std::vector<Word> words;
-  std::size_t runStart = 0;
-  bool runInCode = false;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    const bool spaceOrEnd = i == text.size() || IsSpace(static_cast<unsigned char>(text[i]));
-    if (!spaceOrEnd) continue;
-    std::string_view run = text.substr(runStart, i - runStart);
-    std::string_view marked = run;  // a sentence typed so ends in the / of its full stop
-    while (!marked.empty() && IsStopKey(static_cast<unsigned char>(marked.back()))) marked.remove_suffix(1);
-    runInCode = !run.empty() && (run.front() == '-' || std::any_of(marked.begin(), marked.end(), [](char c) {
-                                   return MarksCode(static_cast<unsigned char>(c));
-                                 }));
-    for (std::size_t at = 0; at < run.size();) {
-      if (!IsLetterKey(static_cast<unsigned char>(run[at]))) {
-        ++at;
-        continue;
-      }
-      std::size_t end = at;
-      while (end < run.size() && IsLetterKey(static_cast<unsigned char>(run[end]))) ++end;
-      Word word;
-      word.begin = runStart + at;
-      word.end = runStart + end;
-      word.inCode = runInCode;
-      while (word.begin < word.end && (text[word.begin] == '\'' || text[word.begin] == '"')) ++word.begin;
-      while (word.end > word.begin && std::string_view("'\",.:").find(text[word.end - 1]) != std::string_view::npos) {
-        --word.end;
-      }
-      const bool hasLatin = std::any_of(text.begin() + static_cast<std::ptrdiff_t>(word.begin),
-                                        text.begin() + static_cast<std::ptrdiff_t>(word.end),
-                                        [](char c) { return IsLatin(static_cast<unsigned char>(c)); });
-      if (hasLatin) words.push_back(word);
-      at = end;
+// A run is code when it holds a mark of code (a / that ends it is a full stop), starts with - (an
+// option) or ends in a common file name extension (report.docx).
+bool IsCode(std::string_view run) {
+  if (!run.empty() && run.front() == '-') return true;
+  std::string_view marked = run;
+  while (!marked.empty() && IsStopKey(static_cast<unsigned char>(marked.back()))) marked.remove_suffix(1);
+  if (std::any_of(marked.begin(), marked.end(), [](char c) { return MarksCode(static_cast<unsigned char>(c)); })) {
+    return true;
+  }
+  const std::size_t dot = marked.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || !IsLatin(static_cast<unsigned char>(marked[dot - 1]))) return false;
+  std::string extension(marked.substr(dot + 1));
+  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  constexpr std::string_view kExtensions[] = {"txt", "doc", "docx", "xls", "xlsx", "pdf", "jpg", "jpeg", "png", "gif",
+                                              "zip", "rar", "exe", "dll", "ini", "cfg", "log", "csv", "xml", "html",
+                                              "htm", "json", "md", "py", "cpp", "js", "ts", "sh", "bat", "mp3", "mp4"};
+  return std::find(std::begin(kExtensions), std::end(kExtensions), extension) != std::end(kExtensions);
+}
+
+// The words of a run that is no code: runs of letter keys holding a Latin letter, from their first
+// to their last Latin letter; the letter keys around that (a quote, a comma, a full stop that may
+// be б, ю, э) are judged with the word.
+void WordsOfRun(std::string_view text, std::size_t begin, std::size_t end, std::vector<std::pair<Word, Word>>& out) {
+  for (std::size_t at = begin; at < end;) {
+    if (!IsLetterKey(static_cast<unsigned char>(text[at]))) {
+      ++at;
+      continue;
     }
-    runStart = i + 1;
+    std::size_t stop = at;
+    while (stop < end && IsLetterKey(static_cast<unsigned char>(text[stop]))) ++stop;
+    std::size_t first = at, last = stop;
+    while (first < stop && !IsLatin(static_cast<unsigned char>(text[first]))) ++first;
+    while (last > first && !IsLatin(static_cast<unsigned char>(text[last - 1]))) --last;
+    if (first < last) {
+      Word core, widest;
+      core.begin = first;
+      core.end = last;
+      widest.begin = at;
+      widest.end = stop;
+      out.emplace_back(core, widest);
+    }
+    at = stop;
+  }
+}
+
+// Each word as its core (Latin letters at both ends) and its widest span.
+std::vector<std::pair<Word, Word>> WordsOf(std::string_view text) {
+  std::vector<std::pair<Word, Word>> words;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t tag = TagEnd(text, at);
+    if (tag != at) {
+      at = tag;
+      continue;
+    }
+    if (EndsRun(static_cast<unsigned char>(text[at]))) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < text.size() && !EndsRun(static_cast<unsigned char>(text[end])) && TagEnd(text, end) == end) ++end;
+    // A / or & right after the run is its full stop or question mark, and part of it.
+    while (end < text.size() && IsStopKey(static_cast<unsigned char>(text[end])) && TagEnd(text, end) == end) ++end;
+    if (!IsCode(text.substr(at, end - at))) WordsOfRun(text, at, end, words);
+    at = end;
   }
   return words;
 }
@@ -92,45 +142,94 @@ std::size_t Letters(std::string_view text) {
       std::count_if(text.begin(), text.end(), [](char c) { return IsLetter(static_cast<unsigned char>(c)); }));
 }
 
-// Whether the word reads clearly better through the layout: judged on its own, as a word between gaps.
-void Judge(std::string_view text, const SubstitutionTable& layout, double margin, Word& word) {
-  const std::string_view typed = text.substr(word.begin, word.end - word.begin);
-  const bool abbreviation = typed.size() <= kAbbreviationLength &&
-                            std::none_of(typed.begin(), typed.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-  word.meant = Decode(typed, layout);
-  const std::size_t letters = Letters(word.meant);
-  word.repaired = false;
-  if (word.inCode || abbreviation || letters < 2 || letters != word.meant.size()) return;
-  const double asMeant = LanguageEvidence(word.meant);
-  word.gain = asMeant - LanguageEvidence(typed);
-  word.repaired = word.gain >= margin && asMeant >= kWordPerLetter * static_cast<double>(letters);
+struct Reading {
+  std::string meant;
+  double asMeant = 0;
+  double asTyped = 0;
+};
+
+// Whether the word reads clearly better through the layout, judged on its own, as a word between
+// gaps: of the spans from its core to its widest, the one that reads best through the layout.
+Word Judge(std::string_view text, const SubstitutionTable& layout, double margin, const Word& core, const Word& widest) {
+  Word best = core;
+  const std::string_view typedCore = text.substr(core.begin, core.end - core.begin);
+  const bool abbreviation = typedCore.size() <= kAbbreviationLength &&
+                            std::none_of(typedCore.begin(), typedCore.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  if (abbreviation) return best;
+  // A key typed right after the word's letters was typed in the same layout (a full stop would be /),
+  // so the longest end that reads about as well as the best one is taken; a key before them (a
+  // quote, a comma) is a letter only when that reads best.
+  const std::size_t firstBegin =
+      widest.begin < core.begin && widest.begin > 0 && !OpensWord(static_cast<unsigned char>(text[widest.begin - 1]))
+          ? widest.begin + 1
+          : widest.begin;
+  struct Span {
+    std::size_t begin, end;
+    std::string meant;
+    double asMeant;
+  };
+  std::vector<Span> spans;
+  double bestMeant = -1e300;
+  for (std::size_t begin = firstBegin; begin <= core.begin; ++begin) {
+    for (std::size_t end = widest.end; end >= core.end; --end) {
+      const std::string meant = Decode(text.substr(begin, end - begin), layout);
+      const std::size_t letters = Letters(meant);
+      if (letters < 2 || letters != meant.size()) continue;
+      spans.push_back({begin, end, meant, LanguageEvidence(meant)});
+      bestMeant = std::max(bestMeant, spans.back().asMeant);
+    }
+  }
+  Reading chosen;
+  const Span* taken = nullptr;
+  for (const Span& span : spans) {  // for each begin, the longest end first
+    if (span.asMeant < bestMeant - kWiderSpanSlack) continue;
+    const bool better = taken == nullptr || span.begin != taken->begin ? taken == nullptr || span.asMeant > taken->asMeant
+                                                                      : false;
+    if (better) taken = &span;
+  }
+  if (taken != nullptr) {
+    best.begin = taken->begin;
+    best.end = taken->end;
+    chosen = Reading{taken->meant, taken->asMeant, LanguageEvidence(typedCore)};
+  }
+  if (bestMeant == -1e300) return best;
+  best.meant = chosen.meant;
+  best.gain = chosen.asMeant - chosen.asTyped;
+  best.repaired = best.gain >= margin && chosen.asMeant >= kWordPerLetter * static_cast<double>(best.meant.size());
+  return best;
 }
 
 // A word of one letter (в, и, а, с, к, о, у, я) is repaired only beside a repaired word.
 void JudgeLoneLetters(std::string_view text, const SubstitutionTable& layout, std::vector<Word>& words) {
   for (std::size_t i = 0; i < words.size(); ++i) {
     Word& word = words[i];
-    if (word.inCode || word.end - word.begin != 1) continue;
-    const bool besideRepaired = (i > 0 && words[i - 1].repaired) || (i + 1 < words.size() && words[i + 1].repaired);
+    if (word.repaired || word.end - word.begin != 1) continue;
+    // A capital (В, И, А at the start of a sentence) only before a repaired word: °C, a drive letter
+    // or an initial stays.
+    const bool capital = !(text[word.begin] >= 'a' && text[word.begin] <= 'z');
+    const bool beforeRepaired = i + 1 < words.size() && words[i + 1].repaired;
+    const bool besideRepaired = beforeRepaired || (!capital && i > 0 && words[i - 1].repaired);
     if (!besideRepaired) continue;
     word.meant = Decode(text.substr(word.begin, 1), layout);
-    word.repaired = word.meant.size() == 1 && LanguageEvidence(word.meant) > 0;
+    word.repaired = word.meant.size() == 1 && IsLetter(static_cast<unsigned char>(word.meant[0])) &&
+                    LanguageEvidence(word.meant) > 0;
   }
 }
 
 }  // namespace
 
 LayoutWordsRepair RepairLayoutWords(std::string_view cp1251Text, const SubstitutionTable& layout) {
-  std::vector<Word> words = WordsOf(cp1251Text);
+  const std::vector<std::pair<Word, Word>> spans = WordsOf(cp1251Text);
   const bool cyrillicAround = std::any_of(cp1251Text.begin(), cp1251Text.end(), [](char c) {
     return IsLetter(static_cast<unsigned char>(c)) && !IsLatin(static_cast<unsigned char>(c));
   });
   const double margin = cyrillicAround ? kWordMargin : kWordMarginInLatinText;
-  for (Word& word : words) Judge(cp1251Text, layout, margin, word);
+  std::vector<Word> words;
+  for (const auto& [core, widest] : spans) words.push_back(Judge(cp1251Text, layout, margin, core, widest));
   // Beside a repaired word, a word is judged as among Cyrillic text.
   for (std::size_t i = 0; i < words.size(); ++i) {
     const bool besideRepaired = (i > 0 && words[i - 1].repaired) || (i + 1 < words.size() && words[i + 1].repaired);
-    if (!words[i].repaired && besideRepaired) Judge(cp1251Text, layout, kWordMargin, words[i]);
+    if (!words[i].repaired && besideRepaired) words[i] = Judge(cp1251Text, layout, kWordMargin, spans[i].first, spans[i].second);
   }
   JudgeLoneLetters(cp1251Text, layout, words);
   LayoutWordsRepair repair;
@@ -140,7 +239,7 @@ LayoutWordsRepair RepairLayoutWords(std::string_view cp1251Text, const Substitut
     repair.text.append(cp1251Text.substr(copied, word.begin - copied));
     repair.text += word.meant;
     copied = word.end;
-    // The full stop, comma and question mark of the Russian layout sit on the keys of / ? and &.
+    // The punctuation typed right after it in the same layout.
     while (copied < cp1251Text.size() && IsStopKey(static_cast<unsigned char>(cp1251Text[copied]))) {
       repair.text += Decode(cp1251Text.substr(copied, 1), layout);
       ++copied;

@@ -17,13 +17,13 @@ struct LayoutWordsRepair {
   double gain = 0;        // bits by which the repaired words read better than they did
 };
 
-// Each word of Latin letters (and the keys that stand for Russian letters: ; ' , . [ ] ` and their
-// shifted forms) is read through `layout` (the table of Russian typed with the Latin layout on), and
-// repaired when it then reads clearly better as Russian than it did as it was. A word that is part of
-// a path, a URL, an address, an option or an identifier (a run without spaces that holds \ / @ = _ a
-// digit or starts with -) is never repaired, nor is a word of one letter unless a word beside it is.
-// A '/', '?' or '&' right after a repaired word is the full stop, comma or question mark its key
-// gives.
+// Each word of Latin letters (with the keys that stand for Russian letters around and inside it: ;
+// ' , . [ ] ` < > and their shifted forms) is read through `layout` (the table of Russian typed with
+// the Latin layout on), and repaired when it then reads clearly better as Russian than it did as it
+// was. A word in a tag of markup or in a run of code (one that holds \ / @ = _ # $ % or a digit,
+// starts with - or ends in a file name's extension) is never repaired, nor is an abbreviation of
+// capitals, nor a word of one letter unless a word beside it is. The keys / ? & $ ^ right after a
+// repaired word are the . , ? ; : they give in the Russian layout.
 LayoutWordsRepair RepairLayoutWords(std::string_view cp1251Text, const SubstitutionTable& layout);
 
 }  // namespace tarvisk

@@ -13,6 +13,7 @@ checked against an independent reading of each code page.
 
 import argparse
 import pathlib
+import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -94,6 +95,20 @@ def half_layout(text):
     return " ".join(words[:half] + [layout(w) for w in words[half:]])
 
 
+def one_word_layout(text):
+    """The longest Russian word (the first of equals) typed with the Latin layout on, with the
+    punctuation typed right after it, the rest right."""
+    words = re.findall(r"[А-Яа-яЁё]{3,}", text)
+    if len(words) < 2 or len(text.split()) < 2:
+        return None
+    word = max(words, key=len)
+    found = re.search(r"(?<![А-Яа-яЁё])" + word + r"(?![А-Яа-яЁё])", text)
+    after = re.match(r"[.,?;:]*(?=\s|$)", text[found.end():])
+    marks = after.group(0) if after else ""
+    typed = "".join(LAYOUT[c] for c in word) + "".join(PUNCTUATION[c] for c in marks)
+    return text[:found.start()] + typed + text[found.end() + len(marks):]
+
+
 def in_utf8_file(broken_cp1251):
     return from_cp1251(broken_cp1251).encode("utf-8")
 
@@ -160,6 +175,10 @@ def made_files():
         typed = "typed-as-qwerty" in form
         made = (make(t) if not typed or kind in TYPED_KINDS else b"" for kind, t in texts("russian.txt"))
         files[f"{form}.txt"] = b"".join(m + SEPARATOR for m in made)
+    # One word typed wrong among text that reads right, in every kind of text: a word in a string in
+    # code as in a sentence. Not made of texts of one word.
+    made = (one_word_layout(t) for _, t in texts("russian.txt"))
+    files["one-word-typed-as-qwerty.txt"] = b"".join((to_cp1251(m) if m else b"") + SEPARATOR for m in made)
     files["clean-english.txt"] = b"".join(to_cp1251(t) + SEPARATOR for _, t in texts("english.txt"))
     files["clean-english-utf8.txt"] = b"".join(t.encode("utf-8") + SEPARATOR for _, t in texts("english.txt"))
     for form, make in CYRILLIC_FORMS.items():
