@@ -83,6 +83,8 @@ struct Model {
 
 struct ScoreTables {
   std::vector<Model> models;  // Russian first
+  std::array<bool, 256> anyCyrillic{};  // a Cyrillic letter in one of the models
+  std::array<bool, 256> anyLetter{};    // a Cyrillic or Latin letter in one of the models
   std::vector<double> english;
 };
 
@@ -131,6 +133,12 @@ const ScoreTables& Tables() {
     made.models.push_back(RussianModel());
     for (const CyrillicLanguage& language : kCyrillicLanguages) made.models.push_back(LanguageModel(language, made.models[0]));
     made.english = StepEvidence(kEnglishPairCounts, kEnglishClasses);
+    for (const Model& model : made.models) {
+      for (int byte = 0; byte < 256; ++byte) {
+        made.anyCyrillic[byte] |= model.classOf[byte].kind == Kind::Cyrillic;
+        made.anyLetter[byte] |= model.classOf[byte].kind == Kind::Cyrillic || model.classOf[byte].kind == Kind::Latin;
+      }
+    }
     return made;
   }();
   return tables;
@@ -216,13 +224,7 @@ double Evidence(const Model& model, const ScoreTables& tables, std::string_view 
 
 }  // namespace
 
-bool IsLetter(unsigned char byte) {
-  const auto& models = Tables().models;
-  return std::any_of(models.begin(), models.end(), [byte](const Model& model) {
-    const Kind kind = model.classOf[byte].kind;
-    return kind == Kind::Cyrillic || kind == Kind::Latin;
-  });
-}
+bool IsLetter(unsigned char byte) { return Tables().anyLetter[byte]; }
 
 // The text is read as if a gap stood before and after it, so how words begin and end counts too. It
 // is read as Russian and as the other language that reads its start best, when that one reads the
@@ -232,12 +234,17 @@ double LanguageEvidence(std::string_view cp1251Text) {
   const ScoreTables& tables = Tables();
   const Model& russian = tables.models[0];
   const double asRussian = Evidence(russian, tables, cp1251Text);
+  // Without a Cyrillic letter of any of them, every language reads the text as Russian does.
+  if (std::none_of(cp1251Text.begin(), cp1251Text.end(), [&](char c) { return tables.anyCyrillic[static_cast<unsigned char>(c)]; })) {
+    return asRussian;
+  }
   const std::string_view start = cp1251Text.substr(0, kLanguageProbe);
   const bool whole = start.size() == cp1251Text.size();
   double bestStart = whole ? asRussian : Evidence(russian, tables, start);
   const Model* best = nullptr;
   for (std::size_t m = 1; m < tables.models.size(); ++m) {
-    const double evidence = Evidence(tables.models[m], tables, start);
+    const Model& model = tables.models[m];
+    const double evidence = Evidence(model, tables, start);
     if (evidence > bestStart) {
       bestStart = evidence;
       best = &tables.models[m];

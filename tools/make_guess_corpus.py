@@ -169,6 +169,42 @@ CYRILLIC_FORMS = {
 }
 
 
+CYRILLIC_LINE = re.compile(r"[А-Яа-яЁё]")
+
+
+def alternate_lines(text, broken, right):
+    """Every other line holding Russian (the second, the fourth...) broken, the rest right; None for
+    a text with fewer than two such lines."""
+    lines = text.split("\n")
+    russian = [i for i, line in enumerate(lines) if CYRILLIC_LINE.search(line)]
+    if len(russian) < 2:
+        return None
+    try:
+        return b"\n".join(broken(line) if i in russian[1::2] else right(line) for i, line in enumerate(lines))
+    except UnicodeEncodeError:
+        return None
+
+
+def parts_cases(russian):
+    """(name, [(broken bytes, right text)]) for each form of text broken in parts."""
+    prose = [t for kind, t in russian if kind in ("prose", "mixed", "poetry")]
+    pairs = list(zip(prose, prose[1:]))
+    forms = {
+        # A log or a file in Windows-1251 where some of the Russian lines came in KOI8-R.
+        "parts-koi8r-lines": [(alternate_lines(t, lambda l: l.encode("koi8_r"), to_cp1251), t) for _, t in russian],
+        # A UTF-8 file where some of the Russian lines were shown as Windows-1251 and saved so.
+        "parts-utf8-twice-lines": [(alternate_lines(t, lambda l: in_utf8_file(l.encode("utf-8")),
+                                                    lambda l: l.encode("utf-8")), t) for _, t in russian],
+        # A reply in Windows-1251 quoting a mail whose UTF-8 the mail program showed as Windows-1251.
+        "parts-quoted-mail": [(to_cp1251(a) + b"\n\n" + b"\n".join(b"> " + l.encode("utf-8") for l in b.split("\n")),
+                               a + "\n\n" + "\n".join("> " + l for l in b.split("\n"))) for a, b in pairs],
+        # A Windows-1251 text and a DOS (CP866) one pasted together.
+        "parts-two-files": [(to_cp1251(a) + b"\n" + b.encode("cp866"), a + "\n" + b) for a, b in pairs
+                            if b.encode("cp866", "replace").decode("cp866") == b],
+    }
+    return forms
+
+
 def made_files():
     files = {}
     for form, make in FORMS.items():
@@ -179,6 +215,10 @@ def made_files():
     # code as in a sentence. Not made of texts of one word.
     made = (one_word_layout(t) for _, t in texts("russian.txt"))
     files["one-word-typed-as-qwerty.txt"] = b"".join((to_cp1251(m) if m else b"") + SEPARATOR for m in made)
+    for name, cases in parts_cases(texts("russian.txt")).items():
+        files[f"{name}.txt"] = b"".join((broken or b"") + SEPARATOR for broken, _ in cases)
+        files[f"{name}.expected.txt"] = b"".join((to_cp1251(right) if broken else b"") + SEPARATOR
+                                                 for broken, right in cases)
     files["clean-english.txt"] = b"".join(to_cp1251(t) + SEPARATOR for _, t in texts("english.txt"))
     files["clean-english-utf8.txt"] = b"".join(t.encode("utf-8") + SEPARATOR for _, t in texts("english.txt"))
     for form, make in CYRILLIC_FORMS.items():

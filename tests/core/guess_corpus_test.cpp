@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "detect/guess.h"
+#include "detect/parts.h"
 #include "strings/cp1251.h"
 #include "table/charset_file.h"
 #include "table/decode.h"
@@ -197,6 +198,72 @@ TEST(GuessCorpus, NamesTheRepairOfBrokenTextAndLeavesCleanTextAlone) {
   EXPECT_GE(broken.right, broken.all * 98 / 100) << "broken texts repaired right";
   EXPECT_GE(clean.right, clean.all * 98 / 100) << "clean texts left alone";
   EXPECT_EQ(wrongButCertain, 0) << "answers called almost certain that are wrong";
+}
+
+// What the guess's answer makes of the text.
+std::string Answered(const std::string& bytes, const std::vector<CandidateTable>& tables) {
+  const std::vector<TextReading> readings = StandardReadings(bytes);
+  const Guess guess = GuessRepair(readings, tables);
+  const GuessCandidate& chosen = guess.candidates.front();
+  const std::string& read = readings[chosen.reading].cp1251;
+  return chosen.table == kNoTable ? read : Decode(read, tables[chosen.table].table);
+}
+
+// Text broken in parts (tests/data/guess/broken/parts-*.txt, what each should read as beside it):
+// repaired into the very text, part by part where no one answer does it. Where the text reads right,
+// or one answer repairs it, a repair in parts is offered only if it gives the right text too.
+TEST(GuessCorpus, RepairsTextBrokenInPartsPartByPart) {
+  const std::vector<CandidateTable> tables = ShippedTables();
+  Tally parts;
+  std::map<std::string, Tally> byConfidence;  // of the repairs in parts offered
+  for (const char* form : {"parts-koi8r-lines", "parts-utf8-twice-lines", "parts-quoted-mail", "parts-two-files"}) {
+    const std::vector<std::string> cases = Split(ReadBytes(kCorpus / "broken" / (std::string(form) + ".txt")), "\f\n");
+    const std::vector<std::string> expected =
+        Split(ReadBytes(kCorpus / "broken" / (std::string(form) + ".expected.txt")), "\f\n");
+    ASSERT_EQ(cases.size(), expected.size()) << form;
+    Tally tally;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      if (cases[i].empty()) continue;
+      const PartsRepair repair = RepairInParts(cases[i], tables);
+      const std::string made = repair.worthIt ? repair.text : Answered(cases[i], tables);
+      const bool right = made == expected[i];
+      if (repair.worthIt) {
+        Tally& offered = byConfidence[std::string(ConfidenceInWords(repair.confidence))];
+        offered.right += repair.text == expected[i] ? 1 : 0;
+        ++offered.all;
+      }
+      if (!right) {
+        std::cout << "MISS " << form << " (" << repair.parts.size() << " parts, gain " << repair.gain
+                  << (repair.worthIt ? ", offered" : ", not offered") << "):\n  made: " << Cp1251ToUtf8(made)
+                  << "\n  want: " << Cp1251ToUtf8(expected[i]) << "\n";
+      }
+      tally.right += right ? 1 : 0;
+      ++tally.all;
+    }
+    std::cout << form << ": " << tally.right << "/" << tally.all << "\n";
+    parts.right += tally.right;
+    parts.all += tally.all;
+  }
+  std::cout << "repairs in parts offered, right per confidence word:\n";
+  for (const auto& [name, tally] : byConfidence) std::cout << "  " << name << ": " << tally.right << "/" << tally.all << "\n";
+  EXPECT_GE(parts.right, parts.all * 98 / 100) << "texts broken in parts repaired right";
+  Tally alone;
+  for (const Form& form : kForms) {
+    const std::vector<Text> texts = Texts(form.texts);
+    const std::vector<std::string> cases = Split(ReadBytes(kCorpus / "broken" / (std::string(form.file) + ".txt")), "\f\n");
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      if (cases[i].empty()) continue;
+      const PartsRepair repair = RepairInParts(cases[i], tables);
+      const bool wrongOffer = repair.worthIt && repair.text != Utf8ToCp1251Lossy(texts[i].utf8);
+      if (wrongOffer) std::cout << "WRONG IN PARTS " << form.file << " (" << ConfidenceInWords(repair.confidence) << "): " << Cp1251ToUtf8(repair.text).substr(0, 200) << "\n";
+      alone.right += wrongOffer ? 0 : 1;
+      EXPECT_FALSE(wrongOffer && repair.confidence == Confidence::AlmostCertain) << form.file << ": " << texts[i].name;
+      ++alone.all;
+    }
+  }
+  std::cout << "no wrong repair in parts offered where one answer or none does: " << alone.right << "/" << alone.all
+            << "\n";
+  EXPECT_GE(alone.right, alone.all * 99 / 100);
 }
 
 }  // namespace
