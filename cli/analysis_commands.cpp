@@ -14,6 +14,7 @@
 #include "cli/file_io.h"
 #include "cli/output_file.h"
 #include "cli/platform_io.h"
+#include "cli/table_spec.h"
 #include "detect/learn.h"
 #include "detect/guess.h"
 #include "detect/rank.h"
@@ -164,28 +165,44 @@ std::optional<Failure> SampleHeadOrFile(const path& input, HeldStreams& held, In
 
 // The readings to judge: the ones --from allows, of the sample's bytes.
 std::vector<TextReading> ReadingsOf(const std::string& sample, const Settings& settings) {
-  if (settings.from == TextEncoding::Utf8) {
-    Utf8ReadingLosses losses;
-    std::string decoded = Utf8ToCp1251Lossy(sample, &losses);
-    return {TextReading{ReadingKind::Utf8, std::move(decoded), losses.unmappable + losses.invalid}};
-  }
-  std::vector<TextReading> readings = StandardReadings(sample, true);
+  std::vector<TextReading> readings = ChainReadings(sample, true);
   if (settings.from == TextEncoding::Cp1251) readings.resize(1);
+  if (settings.from == TextEncoding::Utf8) {
+    readings.erase(readings.begin());
+    if (readings.empty()) {  // no UTF-8 with non-ASCII characters: read as UTF-8 all the same
+      Utf8ReadingLosses losses;
+      std::string decoded = Utf8ToCp1251Lossy(WithoutUtf8ByteOrderMark(sample), &losses);
+      readings.push_back(
+          TextReading{ReadingKind::Utf8, std::move(decoded), losses.unmappable + losses.invalid, {{Utf8Step()}}});
+    }
+  }
   return readings;
 }
 
-bool IsUtf8Reading(const TextReading& reading) { return Utf8Decodings(reading.kind) > 0; }
+bool IsUtf8Reading(const TextReading& reading) { return ReadsUtf8First(reading.plan); }
+
+// The plans that have names of their own: the file as it is, read as UTF-8 once or twice.
+std::string ReadingName(const RepairPlan& plan) {
+  const RepairPlan once{{Utf8Step()}};
+  const RepairPlan twice{{Utf8Step(), CodePageStep(CodePage::Cp1251), Utf8Step()}};
+  if (plan == once) return "UTF-8 file";
+  if (plan == twice) return "UTF-8 file decoded twice";
+  return {};
+}
 
 // "koi8r-shown-as-cp1251", "UTF-8 file, then koi8r-shown-as-cp1251", "as it is", "UTF-8 file as it is",
-// "UTF-8 file decoded twice, then ...".
+// "UTF-8 file decoded twice, then ..."; any other chain in the words of its steps.
 std::string AnswerName(const GuessCandidate& candidate, const std::vector<TextReading>& readings,
                        const Candidates& candidates) {
-  const ReadingKind kind = readings[candidate.reading].kind;
-  const std::string file = kind == ReadingKind::Utf8Twice ? "UTF-8 file decoded twice" : "UTF-8 file";
-  if (kind == ReadingKind::Utf8Twice && candidate.table == kNoTable) return file;
-  if (candidate.table == kNoTable) return Utf8Decodings(kind) > 0 ? file + " as it is" : "as it is";
-  const std::string& table = candidates.tables[candidate.table].name;
-  return Utf8Decodings(kind) > 0 ? file + ", then " + table : table;
+  const RepairPlan& reading = readings[candidate.reading].plan;
+  const std::string file = ReadingName(reading);
+  if (reading.steps.empty() || !file.empty()) {
+    if (reading.steps.size() > 1 && candidate.table == kNoTable) return file;
+    if (candidate.table == kNoTable) return reading.steps.empty() ? "as it is" : file + " as it is";
+    const std::string& table = candidates.tables[candidate.table].name;
+    return reading.steps.empty() ? table : file + ", then " + table;
+  }
+  return PlanInWords(candidate.plan, Language::English);
 }
 
 std::string Verdict(const Guess& guess, const std::vector<TextReading>& readings, const Candidates& candidates) {
@@ -196,6 +213,9 @@ std::string Verdict(const Guess& guess, const std::vector<TextReading>& readings
   const bool utf8 = IsUtf8Reading(readings[answer.reading]);
   return std::string(utf8 ? "Reads right as UTF-8" : "Reads right as it is") + sure;
 }
+
+// The converter's options that make the answer.
+std::string PlanLine(const GuessCandidate& answer) { return "Plan: --plan " + PlanText(answer.plan); }
 
 std::string GainText(double gain) {
   std::array<char, 32> text{};
@@ -216,9 +236,12 @@ std::string GuessLines(const Guess& guess, const std::vector<TextReading>& readi
   }
   std::string lines = Verdict(guess, readings, candidates) + "\n";
   if (readings.front().cp1251.empty()) return lines;
+  lines += PlanLine(guess.candidates.front()) + "\n";
   for (const TextReading& reading : readings) {
     if (IsUtf8Reading(reading) && reading.lostCharacters != 0) {
       const bool one = reading.lostCharacters == 1;
+      if (reading.kind != ReadingKind::Utf8 && reading.kind != ReadingKind::Utf8Twice) continue;
+      if (reading.plan.steps.size() > 3) continue;  // said of the readings people know
       lines += std::string(reading.kind == ReadingKind::Utf8Twice ? "Read as UTF-8 twice, " : "Read as UTF-8, ") +
                DecimalText(static_cast<std::int64_t>(reading.lostCharacters)) +
                (one ? " character of the sample has" : " characters of the sample have") +
@@ -293,14 +316,16 @@ std::string GuessOnlyWithItsOptions(const Settings& settings) {
 }
 
 // A step naming a file that is not there, by a bare name that a shipped table has, loads that table.
-void ResolveShippedNames(Settings& settings) {
+void ResolveShippedName(const Settings& settings, TableStep& step) {
   std::error_code error;
-  for (TableStep& step : settings.tableSteps) {
-    if (step.path.empty() || step.path.has_parent_path() || std::filesystem::exists(step.path, error)) continue;
-    path shipped = ShippedCharsetsDirectory(settings) / step.path;
-    if (!IsCharsetFile(shipped)) shipped += ".charset";
-    if (std::filesystem::is_regular_file(shipped, error)) step = TableStep{DisplayName(shipped), shipped};
-  }
+  if (step.path.empty() || step.path.has_parent_path() || std::filesystem::exists(step.path, error)) return;
+  path shipped = ShippedCharsetsDirectory(settings) / step.path;
+  if (!IsCharsetFile(shipped)) shipped += ".charset";
+  if (std::filesystem::is_regular_file(shipped, error)) step = TableStep{DisplayName(shipped), shipped};
+}
+
+void ResolveShippedNames(Settings& settings) {
+  for (TableStep& step : settings.tableSteps) ResolveShippedName(settings, step);
 }
 
 bool HasBestStep(const Settings& settings) {
@@ -391,9 +416,22 @@ int RunLearn(const Settings& settings) {
   return learned->conflicts.empty() ? kExitSuccess : kExitLearnConflicts;
 }
 
+std::optional<Failure> LoadRepairTables(const Settings& settings, std::vector<SubstitutionTable>& tables) {
+  for (const std::string& name : TablesOf(RepairPlanOf(settings))) {
+    TableStep step{name, path(std::u8string(name.begin(), name.end()))};
+    ResolveShippedName(settings, step);
+    Failure failure;
+    std::optional<SubstitutionTable> table = BuildTable({step}, settings.utf8, failure);
+    if (!table) return failure;
+    tables.push_back(std::move(*table));
+  }
+  return std::nullopt;
+}
+
 std::optional<Failure> ResolveShippedTables(Settings& settings, HeldStreams& held) {
   ResolveShippedNames(settings);
   if (!HasBestStep(settings)) return std::nullopt;
+  if (settings.plan) return Failure{kExitUsage, "--table best chooses the repair itself: leave out --plan"};
   Candidates candidates;
   if (const auto failure = LoadCandidates(ShippedCharsetsDirectory(settings), candidates)) return failure;
   if (settings.inputs.empty()) settings.inputs.push_back("-");
@@ -419,9 +457,8 @@ std::optional<Failure> ResolveShippedTables(Settings& settings, HeldStreams& hel
     }
   }
   // The result is written in the encoding it was read in, unless --to says otherwise.
-  settings.from = IsUtf8Reading(readings[answer.reading]) ? TextEncoding::Utf8 : TextEncoding::Cp1251;
-  settings.decodeUtf8Twice = readings[answer.reading].kind == ReadingKind::Utf8Twice;
-  if (!settings.to) settings.utf8 = settings.from == TextEncoding::Utf8;
+  settings.plan = readings[answer.reading].plan;
+  if (!settings.to) settings.utf8 = ReadsUtf8First(*settings.plan);
   std::string said = "tarvisk-cli: --table best: ";
   if (guess.readsRight) {
     said += Verdict(guess, readings, candidates) + "; left unchanged";

@@ -10,6 +10,7 @@
 #include "cli/failure.h"
 #include "cli/held_streams.h"
 #include "cli/options.h"
+#include "table/substitution_table.h"
 
 namespace tarvisk::cli {
 
@@ -46,5 +47,9 @@ int RunLearn(const Settings& settings);
 // error. An input that can be read only once (standard input, a pipe) is judged on its start alone,
 // read ahead into `held`, from where the conversion takes it.
 std::optional<Failure> ResolveShippedTables(Settings& settings, HeldStreams& held);
+
+// The tables of the repair plan's table steps, in order, each loaded as --table NAME loads one (a
+// shipped table's name, a .charset file, a preset).
+std::optional<Failure> LoadRepairTables(const Settings& settings, std::vector<SubstitutionTable>& tables);
 
 }  // namespace tarvisk::cli

@@ -101,17 +101,6 @@ std::unique_ptr<StreamStage> MakeCapitalizeStage(CapitalizeRule rule) {
   return std::make_unique<CapitalizeStage<SpaceCapitalizer>>();
 }
 
-// A character cut by the end of a piece is completed by the next one.
-class Utf8ReadStage final : public StreamStage {
- public:
-  void Feed(std::string_view piece, std::string& out) override { reader_.Feed(piece, out); }
-  void Finish(std::string& out) override { reader_.Finish(out); }
-  const Utf8ReadingLosses& Losses() const { return reader_.Losses(); }
-
- private:
-  Utf8ToCp1251Reader reader_;
-};
-
 // Windows-1251 to UTF-8 is a byte-by-byte mapping, so pieces convert on their own.
 class Utf8Stage final : public StreamStage {
  public:
@@ -126,11 +115,9 @@ class Utf8Stage final : public StreamStage {
 
 // The stages in their order, and how many times its input the output may grow at most.
 std::vector<std::unique_ptr<StreamStage>> MakeStages(const ConversionPlan& plan, std::size_t& growth) {
-  std::vector<std::unique_ptr<StreamStage>> stages;
+  std::vector<std::unique_ptr<StreamStage>> stages = PlanStages(plan.repair.plan, plan.repair.tables);
   growth = 1;  // reading UTF-8 never makes more bytes than it reads
-  for (int decoding = 0; decoding < plan.utf8Decodings; ++decoding) {
-    stages.push_back(std::make_unique<Utf8ReadStage>());
-  }
+  for (const SubstitutionTable& table : plan.repair.tables) growth *= LongestEntry(table);
   if (plan.splitLength) {
     stages.push_back(std::make_unique<SplitStage>(*plan.splitLength));
     growth *= LineBreakGrowth(*plan.splitLength);
@@ -162,14 +149,16 @@ bool CanRunSideBySide(const std::vector<std::unique_ptr<StreamStage>>& stages) {
 
 }  // namespace
 
-ConversionPlan MakePlan(const Settings& settings, SubstitutionTable table) {
+ConversionPlan MakePlan(const Settings& settings, SubstitutionTable table,
+                        std::vector<SubstitutionTable> repairTables) {
   ConversionPlan plan;
+  plan.repair.plan = RepairPlanOf(settings);
+  plan.repair.tables = std::move(repairTables);
   plan.table = std::move(table);
   plan.width = settings.width.value_or(0);
   plan.splitLength = settings.splitLength;
   plan.capitalize = settings.capitalize;
   plan.utf8 = settings.utf8;
-  plan.utf8Decodings = settings.from == TextEncoding::Utf8 ? (settings.decodeUtf8Twice ? 2 : 1) : 0;
   plan.jobs = settings.jobs ? static_cast<unsigned>(*settings.jobs) : DefaultJobs();
   return plan;
 }
@@ -229,9 +218,8 @@ StreamConverter::StreamConverter(const ConversionPlan& plan) : plan_(plan) {
   pieceBytes_ = std::clamp<std::size_t>(kBlockBytes / 2 / growth, 1, sliceBytes_);
   sideBySide_ = plan.jobs > 1 && CanRunSideBySide(chain_->stages);
   // Reading UTF-8 keeps state, so it runs on the first thread's stages alone.
-  for (int decoding = 0; decoding < plan.utf8Decodings; ++decoding) {
-    const auto& stage = static_cast<const Utf8ReadStage&>(*chain_->stages[static_cast<std::size_t>(decoding)]);
-    readingLosses_.push_back(&stage.Losses());
+  for (const auto& stage : chain_->stages) {
+    if (const Utf8ReadingLosses* losses = stage->Losses()) readingLosses_.push_back(losses);
   }
 }
 

@@ -11,31 +11,18 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "repair/stages.h"
 #include "strings/cp1251.h"
 #include "table/substitution_table.h"
 
 namespace tarvisk::cli {
 
-// One step of the work on a stream: Feed takes the next piece, Finish the end of the input.
-class StreamStage {
- public:
-  virtual ~StreamStage() = default;
-  virtual void Feed(std::string_view piece, std::string& out) = 0;
-  virtual void Finish(std::string& out) = 0;
+using tarvisk::StreamStage;
 
-  // Slices of one input are converted on several threads when every stage can start anywhere:
-  // the first stage by being put into the state the input before that point leaves (StateAfter
-  // works it out cheaply from a piece and the state at its start), every later one by keeping no
-  // state at all. State 0 is the state at the input's start. A stage that says neither makes the conversion run on one thread, in order.
-  virtual bool Stateless() const { return false; }
-  virtual bool Resumable() const { return Stateless(); }
-  virtual std::uint64_t StateAfter(std::string_view /*piece*/, std::uint64_t before) const { return before; }
-  virtual void Resume(std::uint64_t /*state*/) {}
-};
-
-// What happens to every input, in this order: UTF-8 in, split, decode or capitalise, wrap, UTF-8 out.
+// What happens to every input, in this order: the repair plan (UTF-8 in), split, decode or capitalise,
+// wrap, UTF-8 out.
 struct ConversionPlan {
-  int utf8Decodings = 0;  // the input is first decoded from UTF-8 into Windows-1251 this many times
+  LoadedPlan repair;  // takes the input into Windows-1251: --plan, or --from
   SubstitutionTable table;
   int width = 0;
   std::optional<std::int32_t> splitLength;
@@ -45,7 +32,9 @@ struct ConversionPlan {
   std::size_t sliceBytes = 0;  // input bytes per slice; 0: the converter's own size (tests set it small)
 };
 
-ConversionPlan MakePlan(const Settings& settings, SubstitutionTable table);
+// `repairTables` holds the table of each table step of the settings' repair plan.
+ConversionPlan MakePlan(const Settings& settings, SubstitutionTable table,
+                        std::vector<SubstitutionTable> repairTables = {});
 
 // What reading UTF-8 lost, as a message: "3 characters that Windows-1251 has no code for became
 // '?' (U+4E2D, ...)", "2 bytes that are not UTF-8 were kept as they are"; empty when nothing.

@@ -94,6 +94,14 @@ std::string ApplyFrom(Settings& settings, std::span<const Argument> values) {
   return {};
 }
 
+std::string ApplyPlan(Settings& settings, std::span<const Argument> values) {
+  std::string reason;
+  std::optional<RepairPlan> plan = ParsePlan(values[0].text, &reason);
+  if (!plan) return Message("--plan ", values[0].text, ": ", reason);
+  settings.plan = std::move(plan);
+  return {};
+}
+
 // --to and --utf8 say the same thing, and must not say two things.
 std::string SetOutputEncoding(Settings& settings, TextEncoding encoding) {
   if (settings.to && *settings.to != encoding) {
@@ -180,6 +188,18 @@ constexpr std::array kOptions = {
               "becomes '?', and such characters are counted on standard error). Default: cp1251,\n"
               "or the reading --table best chose.",
               ApplyFrom},
+    OptionRow{"--plan", "", Arity::One, "STEPS",
+              "Repair the input with these steps, in order, before the table: the repair --guess\n"
+              "names (its line \"Plan: --plan ...\"), so that one guess serves many files. STEPS,\n"
+              "joined by commas: utf8 reads the bytes as UTF-8 into characters; cp1251, cp1252,\n"
+              "latin1, cp866, koi8r, koi8u, maccyrillic or iso8859-5 turns characters back into\n"
+              "the bytes of that code page (text shown in it and saved as UTF-8); table:NAME\n"
+              "passes the bytes through a table (as --table NAME loads it). 'none' is no step.\n"
+              "What is left as characters at the end is read into Windows-1251, as --from utf8\n"
+              "reads it. Example: --plan utf8,cp866,utf8 repairs UTF-8 text that a CP866 console\n"
+              "showed as box drawing, saved as UTF-8. It takes the place of --from; the result is\n"
+              "written as UTF-8 when the plan starts with utf8.",
+              ApplyPlan},
     OptionRow{"--to", "", Arity::One, "ENCODING",
               "Write the result as cp1251 or utf8. Default: the encoding the input was read in.\n"
               "With utf8, TEXT of pattern:TEXT is taken as UTF-8 too (on Windows it always comes\n"
@@ -273,6 +293,7 @@ std::string ParseOption(const std::vector<Argument>& arguments, std::size_t& ind
 }
 
 std::string CheckCombination(const Settings& settings) {
+  if (settings.plan && settings.from) return "--plan reads the input itself: leave out --from";
   if (std::string problem = CheckAnalysisCombination(settings); !problem.empty()) return problem;
   if (settings.capitalize != CapitalizeRule::None && (!settings.tableSteps.empty() || settings.width))
     return "--capitalize cannot be combined with --table or --width";
@@ -308,7 +329,7 @@ std::optional<Settings> ParseCommandLine(const std::vector<Argument>& arguments,
     if (!error.message.empty()) return std::nullopt;
     if (settings.help) return settings;
   }
-  settings.utf8 = settings.to ? *settings.to == TextEncoding::Utf8 : settings.from == TextEncoding::Utf8;
+  settings.utf8 = settings.to ? *settings.to == TextEncoding::Utf8 : ReadsUtf8First(RepairPlanOf(settings));
   error.message = CheckCombination(settings);
   if (!error.message.empty()) return std::nullopt;
   return settings;
@@ -340,7 +361,7 @@ std::string HelpText() {
   text +=
       "\n"
       "Each input is one text: --split and --width start counting afresh for every file. The\n"
-      "order of work is --from, --split, then decoding (or --capitalize), then wrapping, then\n"
+      "order of work is --from (or --plan), --split, then decoding (or --capitalize), then wrapping, then\n"
       "--to.\n"
       "Output FILE '-' is standard output. A result written to a file goes to a temporary name\n"
       "beside it first and replaces the old file only when complete, keeping its permission\n"
@@ -363,6 +384,7 @@ std::string HelpText() {
       "  tarvisk-cli --guess mail.txt\n"
       "  tarvisk-cli --table best mail.txt -o fixed.txt\n"
       "  tarvisk-cli --from utf8 --table koi8r-shown-as-cp1251 page.html -o fixed.html\n"
+      "  tarvisk-cli --plan utf8,cp866,utf8 console.log -o fixed.log\n"
       "  tarvisk-cli --learn broken.txt correct.txt -o learned.charset\n";
   return text;
 }

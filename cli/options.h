@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/platform_io.h"
+#include "repair/plan.h"
 
 namespace tarvisk::cli {
 
@@ -37,7 +38,7 @@ struct Settings {
   CapitalizeRule capitalize = CapitalizeRule::None;
   std::optional<std::filesystem::path> saveTable;
   std::optional<TextEncoding> from;  // --from; else Windows-1251, or the reading --table best chose
-  bool decodeUtf8Twice = false;      // --table best found text broken in UTF-8 and saved so twice
+  std::optional<RepairPlan> plan;    // --plan, or what --table best chose; else --from says
   std::optional<TextEncoding> to;    // --to, --utf8; else the encoding the input was read in
   bool utf8 = false;                 // the result is written as UTF-8: `to`, else `from`
   std::optional<std::filesystem::path> outputFile;
@@ -57,6 +58,13 @@ struct UsageError {
 
 // Settings from the arguments after the program name, or the first usage error found.
 std::optional<Settings> ParseCommandLine(const std::vector<Argument>& arguments, UsageError& error);
+
+// The plan that takes the input into Windows-1251: --plan, or the one step "utf8" for --from utf8.
+inline RepairPlan RepairPlanOf(const Settings& settings) {
+  if (settings.plan) return *settings.plan;
+  if (settings.from == TextEncoding::Utf8) return RepairPlan{{Utf8Step()}};
+  return {};
+}
 
 // The text of --help.
 std::string HelpText();

@@ -213,7 +213,9 @@ int Convert(const std::vector<Argument>& arguments) {
   if (settings->saveTable) {
     if (const auto problem = SaveTable(*table, *settings->saveTable)) return Report(*problem);
   }
-  const ConversionPlan plan = MakePlan(*settings, std::move(*table));
+  std::vector<SubstitutionTable> repairTables;
+  if (const auto problem = LoadRepairTables(*settings, repairTables)) return Report(*problem);
+  const ConversionPlan plan = MakePlan(*settings, std::move(*table), std::move(repairTables));
   if (settings->outputDirectory) return ConvertToDirectory(plan, *settings, held, *settings->outputDirectory);
   return ConvertToOutput(plan, InputsOrStandardInput(*settings), held, settings->outputFile.value_or("-"));
 }

@@ -129,25 +129,66 @@ std::string PreviewOf(std::string_view repaired) {
 struct Judged {
   GuessCandidate candidate;
   ReadingKind kind = ReadingKind::AsIs;
+  int changes = 0;  // repairs stacked
   double evidence = 0;
   std::string text;  // the repaired sample
 };
 
-std::string Repaired(const TextReading& reading, std::span<const CandidateTable> tables, std::size_t table) {
-  return table == kNoTable ? reading.cp1251 : Decode(reading.cp1251, tables[table].table);
+// Control codes, which no table repairs, are no evidence either way: every answer reads them as gaps.
+bool IsControlCode(int code) { return (code < 0x20 && code != '\t' && code != '\n' && code != '\r') || code == 0x7F; }
+
+SubstitutionTable ControlCodesAsGaps(SubstitutionTable table) {
+  for (int code = 0; code < kTableSize; ++code) {
+    if (IsControlCode(code)) table.entries[static_cast<std::size_t>(code)] = " ";
+  }
+  return table;
+}
+
+// A table that leaves every byte but the control codes as it is: no repair.
+bool RepairsNothing(const SubstitutionTable& table) {
+  for (int code = 0; code < kTableSize; ++code) {
+    const std::string& entry = table.entries[static_cast<std::size_t>(code)];
+    if (!IsControlCode(code) && !(entry.size() == 1 && static_cast<unsigned char>(entry[0]) == code)) return false;
+  }
+  return true;
+}
+
+SubstitutionTable Identity() {
+  SubstitutionTable table;
+  for (int code = 0; code < kTableSize; ++code) table.entries[static_cast<std::size_t>(code)] = std::string(1, static_cast<char>(code));
+  return table;
+}
+
+// How many repairs an answer stacks: its plan's code pages and tables; the console reading's table.
+int Changes(const TextReading& reading, std::size_t table) {
+  if (reading.kind == ReadingKind::Console) return table == kNoTable ? 0 : 1;
+  return RepairsIn(reading.plan) + (table == kNoTable ? 0 : 1);
+}
+
+RepairPlan PlanOf(const TextReading& reading, std::span<const CandidateTable> tables, std::size_t table) {
+  RepairPlan plan = reading.plan;
+  if (table != kNoTable) plan.steps.push_back(TableStep(tables[table].stepName));
+  return plan;
 }
 
 std::vector<Judged> JudgeAll(std::span<const TextReading> readings, std::span<const CandidateTable> tables) {
   std::vector<Judged> judged;
+  // What each table makes of the text for scoring: control codes as gaps.
+  std::vector<SubstitutionTable> scoring;
+  for (const CandidateTable& table : tables) scoring.push_back(ControlCodesAsGaps(table.table));
+  const SubstitutionTable asItIs = ControlCodesAsGaps(Identity());
   for (std::size_t r = 0; r < readings.size(); ++r) {
     const double lost = kLostCharacter * static_cast<double>(readings[r].lostCharacters);
     for (std::size_t t = kNoTable;; ++t) {  // kNoTable + 1 wraps to the first table
       if (t != kNoTable && t >= tables.size()) break;
+      if (t != kNoTable && RepairsNothing(tables[t].table)) continue;
       Judged entry;
       entry.candidate.reading = r;
       entry.candidate.table = t;
+      entry.candidate.plan = PlanOf(readings[r], tables, t);
       entry.kind = readings[r].kind;
-      entry.text = Repaired(readings[r], tables, t);
+      entry.changes = Changes(readings[r], t);
+      entry.text = Decode(readings[r].cp1251, t == kNoTable ? asItIs : scoring[t]);
       entry.evidence = LanguageEvidence(entry.text) + lost;
       if (t != kNoTable) {
         const std::string_view text = readings[r].cp1251;
@@ -162,16 +203,11 @@ std::vector<Judged> JudgeAll(std::span<const TextReading> readings, std::span<co
   return judged;
 }
 
-// The text as it is: no table, and a reading that only takes the bytes in (a second UTF-8
-// decoding is itself a repair).
-bool ChangesNothing(const Judged& entry) {
-  return entry.candidate.table == kNoTable && entry.kind != ReadingKind::Utf8Twice;
-}
+// The text as it is: no table, and a reading that only takes the bytes in (a code page turned back
+// into bytes, as in a second UTF-8 decoding, is itself a repair).
+bool ChangesNothing(const Judged& entry) { return entry.changes == 0; }
 
-// How many repairs are stacked: a table, and a second UTF-8 decoding.
-int Changes(const Judged& entry) {
-  return (entry.candidate.table == kNoTable ? 0 : 1) + (entry.kind == ReadingKind::Utf8Twice ? 1 : 0);
-}
+int Changes(const Judged& entry) { return entry.changes; }
 
 // Of the ranked answers, the one to give: the text as it is, unless an answer that stacks more
 // repairs reads better by the margin than every answer that stacks fewer, so that a repair stacked on
@@ -179,7 +215,9 @@ int Changes(const Judged& entry) {
 std::vector<Judged>::iterator ChosenAnswer(std::vector<Judged>& ranked, std::vector<Judged>::iterator asItIs) {
   auto answer = asItIs;
   double bestBelow = asItIs->evidence;  // the best evidence of answers with fewer repairs
-  for (int level = 1; level <= 2; ++level) {
+  int most = 0;
+  for (const Judged& entry : ranked) most = std::max(most, Changes(entry));
+  for (int level = 1; level <= most; ++level) {
     const auto best = std::find_if(ranked.begin(), ranked.end(), [&](const Judged& e) { return Changes(e) == level; });
     if (best == ranked.end()) continue;
     if (best->evidence - bestBelow >= kRepairMargin) answer = best;
@@ -188,13 +226,11 @@ std::vector<Judged>::iterator ChosenAnswer(std::vector<Judged>& ranked, std::vec
   return answer;
 }
 
-// Better reading first; of equals the one that changes less: the text as it is, then the earlier
+// Better reading first; of equals the one that changes less: fewer repairs, then the earlier
 // reading.
 bool ComesBefore(const Judged& a, const Judged& b) {
   if (a.evidence != b.evidence) return a.evidence > b.evidence;
-  const bool aPlain = ChangesNothing(a);
-  const bool bPlain = ChangesNothing(b);
-  if (aPlain != bPlain) return aPlain;
+  if (a.changes != b.changes) return a.changes < b.changes;
   if (a.candidate.reading != b.candidate.reading) return a.candidate.reading < b.candidate.reading;
   const bool aNoTable = a.candidate.table == kNoTable;
   const bool bNoTable = b.candidate.table == kNoTable;
@@ -212,7 +248,7 @@ Confidence FromLead(double lead) {
 Confidence FromReading(const Judged& answer) {
   const auto letters = std::count_if(answer.text.begin(), answer.text.end(),
                                      [](char c) { return IsLetter(static_cast<unsigned char>(c)); });
-  if (letters == 0) return Confidence::AlmostCertain;
+  if (letters == 0) return Confidence::Unsure;  // no letters, nothing to judge by
   const double perLetter = answer.evidence / static_cast<double>(letters);
   if (perLetter >= kCertainPerLetter) return Confidence::AlmostCertain;
   if (perLetter >= kLikelyPerLetter) return Confidence::Likely;
@@ -238,17 +274,78 @@ std::string Utf8Part(std::string_view bytes, bool isSample) {
 
 std::vector<TextReading> StandardReadings(std::string_view bytes, bool isSample) {
   std::vector<TextReading> readings;
-  readings.push_back(TextReading{ReadingKind::AsIs, std::string(bytes), 0});
+  readings.push_back(TextReading{ReadingKind::AsIs, std::string(bytes), 0, {}});
   // Each decoding is tried only on what the one before gave, and only while that is UTF-8 again.
   for (ReadingKind kind : {ReadingKind::Utf8, ReadingKind::Utf8Twice}) {
-    const std::string utf8 = Utf8Part(readings.back().cp1251, isSample);
+    const bool first = kind == ReadingKind::Utf8;
+    const std::string utf8 = Utf8Part(first ? WithoutUtf8ByteOrderMark(bytes) : readings.back().cp1251, isSample);
     if (!IsUtf8WithNonAscii(utf8)) break;
     Utf8ReadingLosses losses;
     std::string decoded = Utf8ToCp1251Lossy(utf8, &losses);
     const std::uint64_t lost = readings.back().lostCharacters + losses.unmappable + losses.invalid;
-    readings.push_back(TextReading{kind, std::move(decoded), lost});
+    RepairPlan plan = readings.back().plan;
+    if (!first) plan.steps.push_back(CodePageStep(CodePage::Cp1251));
+    plan.steps.push_back(Utf8Step());
+    readings.push_back(TextReading{kind, std::move(decoded), lost, std::move(plan)});
   }
   return readings;
+}
+
+namespace {
+
+std::size_t CharactersIn(std::string_view utf8) {
+  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return !IsContinuation(static_cast<unsigned char>(c)); }));
+}
+
+// The kind of reading a plan of UTF-8 readings and code pages is, for the window's words.
+ReadingKind KindOf(const RepairPlan& plan) {
+  const RepairPlan twice{{Utf8Step(), CodePageStep(CodePage::Cp1251), Utf8Step()}};
+  return plan == twice ? ReadingKind::Utf8Twice : ReadingKind::Utf8;
+}
+
+// A code page that lacks more than this share of the characters is not the one they were shown in.
+constexpr std::size_t kMostLackedShare = 8;  // one in eight
+
+struct ChainSearch {
+  bool isSample;
+  std::vector<TextReading> readings;
+
+  bool Known(std::string_view text) const {
+    return std::any_of(readings.begin(), readings.end(), [&](const TextReading& r) { return r.cp1251 == text; });
+  }
+
+  // From bytes that `plan` made of the input, with `lost` characters lost on the way: read them as
+  // UTF-8, and turn what that gives back into each code page's bytes, which may be UTF-8 again.
+  void Expand(std::string_view bytes, const RepairPlan& plan, std::uint64_t lost, int layers) {
+    if (layers == kMostUtf8Layers) return;
+    const std::string utf8 = Utf8Part(layers == 0 ? WithoutUtf8ByteOrderMark(bytes) : bytes, isSample);
+    if (!IsUtf8WithNonAscii(utf8)) return;
+    const std::size_t characters = CharactersIn(utf8);
+    RepairPlan read = plan;
+    read.steps.push_back(Utf8Step());
+    for (CodePage page : AllCodePages()) {
+      Utf8ReadingLosses losses;
+      std::string back = Utf8ToCodePageLossy(utf8, page, &losses);
+      const bool windows = page == CodePage::Cp1251;
+      if (!windows && losses.unmappable * kMostLackedShare > characters) continue;
+      if (Known(back)) continue;
+      RepairPlan turned = read;
+      turned.steps.push_back(CodePageStep(page));
+      const std::uint64_t lostHere = lost + losses.unmappable + losses.invalid;
+      const RepairPlan& made = windows ? read : turned;
+      readings.push_back(TextReading{KindOf(made), back, lostHere, made});
+      Expand(back, turned, lostHere, layers + 1);
+    }
+  }
+};
+
+}  // namespace
+
+std::vector<TextReading> ChainReadings(std::string_view bytes, bool isSample) {
+  ChainSearch search{isSample, {}};
+  search.readings.push_back(TextReading{ReadingKind::AsIs, std::string(bytes), 0, {}});
+  search.Expand(bytes, {}, 0, 0);
+  return std::move(search.readings);
 }
 
 int Utf8Decodings(ReadingKind kind) {

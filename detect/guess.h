@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "detect/rank.h"
+#include "repair/plan.h"
 
 namespace tarvisk {
 
@@ -27,12 +28,22 @@ struct TextReading {
   ReadingKind kind = ReadingKind::AsIs;
   std::string cp1251;                // the sample in Windows-1251, which the tables run over
   std::uint64_t lostCharacters = 0;  // characters that could not be carried into it ('?' or kept bytes)
+  RepairPlan plan{};                 // the steps that make it of the input (none for the console reading)
 };
 
 // The readings of raw input bytes: as they are; when they are valid UTF-8 holding non-ASCII
 // characters, decoded from UTF-8; and when that again is, decoded twice. With `isSample`, the bytes are pieces of a larger input joined by
 // line ends (SampleOf, StreamSampler), so a character may be cut at either end of every piece.
 std::vector<TextReading> StandardReadings(std::string_view bytes, bool isSample = false);
+
+// The most times a chain reads UTF-8: text shown wrong and saved as UTF-8 up to three times.
+constexpr int kMostUtf8Layers = 3;
+
+// Every chain of readings: the bytes as they are; while they are valid UTF-8 with non-ASCII
+// characters, read as UTF-8, and those characters turned back into the bytes of each code page they
+// may have been shown in (as long as it holds nearly all of them), which may be UTF-8 again, up to
+// kMostUtf8Layers readings deep. Readings that give the same text as an earlier one are left out.
+std::vector<TextReading> ChainReadings(std::string_view bytes, bool isSample = false);
 
 // How sure an answer is, for people; ReadingKind and Confidence have English words below (the
 // window has Russian words of its own).
@@ -55,6 +66,7 @@ constexpr std::size_t kNoTable = std::numeric_limits<std::size_t>::max();
 struct GuessCandidate {
   std::size_t reading = 0;       // index into the readings
   std::size_t table = kNoTable;  // index into the tables, or kNoTable
+  RepairPlan plan;               // the reading's steps and the table's: what the converter is told
   double gain = 0;               // bits by which it reads better than the text as it is (may be < 0)
   Confidence confidence = Confidence::Unlikely;
   std::string preview;  // the start of the repaired text on one line, Windows-1251
@@ -68,8 +80,10 @@ struct Guess {
 };
 
 // Ranks every reading as it is and through every table. Where several pairs give the same text, only
-// the one that changes least is listed: no table before a table, an earlier reading before a later
-// one, an earlier table before a later one.
+// the one that changes least is listed: fewer repairs first, then no table before a table, an
+// earlier reading before a later one, an earlier table before a later one. A table that changes no
+// byte but control codes is no repair and is not tried; control codes (which no table repairs) weigh
+// as gaps in every answer.
 Guess GuessRepair(std::span<const TextReading> readings, std::span<const CandidateTable> tables);
 
 // The smallest gain in bits with which a table is named instead of the text as it is.

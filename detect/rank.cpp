@@ -12,7 +12,8 @@ void AddCandidate(std::vector<CandidateTable>& candidates, std::string name, Sub
       return;
     }
   }
-  candidates.push_back(CandidateTable{std::move(name), std::move(table)});
+  std::string stepName = name;
+  candidates.push_back(CandidateTable{std::move(name), std::move(table), std::move(stepName)});
 }
 
 }  // namespace tarvisk

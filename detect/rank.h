@@ -11,6 +11,7 @@ namespace tarvisk {
 struct CandidateTable {
   std::string name;  // what the user is shown; tables with the same entries share one candidate
   SubstitutionTable table;
+  std::string stepName;  // the first of those names: what a repair plan calls the table
 };
 
 // Appends the table, or, when a candidate already has exactly these entries, adds `name` to that

@@ -117,16 +117,19 @@ constexpr std::size_t kBlockRoom = 16;
 // code page has none: no character at or above 0x80 becomes byte 0.
 using TwoByteMap = std::array<unsigned char, 0x800>;
 
-const TwoByteMap& TwoByteSequences() {
-  static const TwoByteMap map = [] {
-    TwoByteMap m{};
-    for (unsigned byte = 0x80; byte < 0x100; ++byte) {
-      const char32_t cp = kHighHalf[byte - 0x80];
-      if (cp < 0x800) m[cp] = static_cast<unsigned char>(byte);
+const TwoByteMap& TwoByteSequences(CodePage page) {
+  static const auto maps = [] {
+    std::array<TwoByteMap, 8> all{};
+    for (CodePage each : AllCodePages()) {
+      TwoByteMap& m = all[static_cast<std::size_t>(each)];
+      for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+        const char32_t cp = CodePointIn(each, static_cast<unsigned char>(byte));
+        if (cp >= 0x80 && cp < 0x800) m[cp] = static_cast<unsigned char>(byte);
+      }
     }
-    return m;
+    return all;
   }();
-  return map;
+  return maps[static_cast<std::size_t>(page)];
 }
 
 }  // namespace
@@ -164,7 +167,7 @@ std::optional<std::string> Utf8ToCp1251(std::string_view utf8) {
   return out;
 }
 
-void Utf8ToCp1251Reader::Feed(std::string_view chunk, std::string& out) {
+void Utf8ToCodePageReader::Feed(std::string_view chunk, std::string& out) {
   if (!pending_.empty()) {
     // Complete the cut sequence with the first bytes of this chunk; a sequence is at most 4 bytes.
     const std::size_t held = pending_.size();
@@ -181,12 +184,12 @@ void Utf8ToCp1251Reader::Feed(std::string_view chunk, std::string& out) {
   pending_.assign(chunk.substr(used));
 }
 
-void Utf8ToCp1251Reader::Finish(std::string& out) {
+void Utf8ToCodePageReader::Finish(std::string& out) {
   DecodeSome(pending_, out, true);
   pending_.clear();
 }
 
-void Utf8ToCp1251Reader::CountUnmappable(char32_t codePoint) {
+void Utf8ToCodePageReader::CountUnmappable(char32_t codePoint) {
   ++losses_.unmappable;
   auto& examples = losses_.unmappableExamples;
   if (examples.size() < Utf8ReadingLosses::kLossExamples &&
@@ -199,15 +202,16 @@ void Utf8ToCp1251Reader::CountUnmappable(char32_t codePoint) {
 // the end unless `atEnd`. No sequence writes more than one byte, so the output is sized once. ASCII
 // goes eight bytes at a time and two-byte sequences (all of Cyrillic) through one table; the rest
 // takes the general way.
-std::size_t Utf8ToCp1251Reader::DecodeSome(std::string_view utf8, std::string& out, bool atEnd) {
+std::size_t Utf8ToCodePageReader::DecodeSome(std::string_view utf8, std::string& out, bool atEnd) {
   const std::size_t start = out.size();
   out.resize(start + utf8.size() + kBlockRoom);
   char* dst = out.data() + start;
   const auto* const bytes = reinterpret_cast<const unsigned char*>(utf8.data());
   const std::size_t size = utf8.size();
-  const TwoByteMap& twoByte = TwoByteSequences();
+  const TwoByteMap& twoByte = TwoByteSequences(page_);
   std::size_t i = 0;
-  std::size_t blocksFrom = 0;  // where the block reader may be tried again
+  // The block reader knows Windows-1251 only.
+  std::size_t blocksFrom = page_ == CodePage::Cp1251 ? 0 : size;  // where the block reader may be tried again
   while (i < size) {
     if (i >= blocksFrom) {
       i += ReadRussianUtf8Blocks(bytes + i, size - i, dst);
@@ -248,7 +252,7 @@ std::size_t Utf8ToCp1251Reader::DecodeSome(std::string_view utf8, std::string& o
       continue;
     }
     i = next;
-    if (const std::optional<unsigned char> byte = CodePointToCp1251(*cp)) {
+    if (const std::optional<unsigned char> byte = ByteIn(page_, *cp)) {
       *dst++ = static_cast<char>(*byte);
     } else {
       *dst++ = '?';
@@ -270,7 +274,11 @@ void AddLosses(Utf8ReadingLosses& into, const Utf8ReadingLosses& more) {
 }
 
 std::string Utf8ToCp1251Lossy(std::string_view utf8, Utf8ReadingLosses* losses) {
-  Utf8ToCp1251Reader reader;
+  return Utf8ToCodePageLossy(utf8, CodePage::Cp1251, losses);
+}
+
+std::string Utf8ToCodePageLossy(std::string_view utf8, CodePage page, Utf8ReadingLosses* losses) {
+  Utf8ToCodePageReader reader(page);
   std::string out;
   reader.Feed(utf8, out);
   reader.Finish(out);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "strings/code_pages.h"
+
 namespace tarvisk {
 
 // Unicode code point of a Windows-1251 byte. 0x98, undefined in the code page, maps to U+0098 as
@@ -33,11 +35,12 @@ struct Utf8ReadingLosses {
   bool Any() const { return unmappable != 0 || invalid != 0; }
 };
 
-// Reads UTF-8 into Windows-1251 chunk by chunk, losing nothing in silence: a character the code page
-// lacks becomes '?' and is counted; a byte that is not part of a valid sequence is kept as it is (as a
-// Windows-1251 byte) and counted. A sequence cut by the end of a chunk is completed by the next one.
-class Utf8ToCp1251Reader {
+// Reads UTF-8 into a code page (Windows-1251 unless told) chunk by chunk, losing nothing in silence:
+// a character the code page lacks becomes '?' and is counted; a byte that is not part of a valid
+// sequence is kept as it is and counted. A sequence cut by the end of a chunk is completed by the next one.
+class Utf8ToCodePageReader {
  public:
+  explicit Utf8ToCodePageReader(CodePage page = CodePage::Cp1251) : page_(page) {}
   void Feed(std::string_view chunk, std::string& out);
   // Ends the input: a sequence still cut short is kept byte by byte and counted as invalid.
   void Finish(std::string& out);
@@ -46,9 +49,12 @@ class Utf8ToCp1251Reader {
  private:
   std::size_t DecodeSome(std::string_view utf8, std::string& out, bool atEnd);
   void CountUnmappable(char32_t codePoint);
+  CodePage page_;
   std::string pending_;
   Utf8ReadingLosses losses_;
 };
+
+using Utf8ToCp1251Reader = Utf8ToCodePageReader;
 
 // The text without the UTF-8 byte-order mark it may start with (an editor's "UTF-8 with BOM").
 std::string_view WithoutUtf8ByteOrderMark(std::string_view utf8) noexcept;
@@ -58,6 +64,7 @@ void AddLosses(Utf8ReadingLosses& into, const Utf8ReadingLosses& more);
 
 // The whole text at once, as Utf8ToCp1251Reader reads it.
 std::string Utf8ToCp1251Lossy(std::string_view utf8, Utf8ReadingLosses* losses = nullptr);
+std::string Utf8ToCodePageLossy(std::string_view utf8, CodePage page, Utf8ReadingLosses* losses = nullptr);
 
 // Text saved as UTF-8 more than once: reads it `times` times over, the losses of every reading added.
 std::string Utf8ToCp1251Repeatedly(std::string_view utf8, int times, Utf8ReadingLosses* losses = nullptr);

@@ -1,7 +1,7 @@
 // What the window's benchmarks share: a clock, a median timer and the Russian test text.
 #pragma once
 
-#include "app/app.h"
+#include "app/shell/app.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -16,8 +16,9 @@
 #include <string>
 #include <thread>
 
-#include "app/app.h"
-#include "app/commands.h"
+#include "app/shell/app.h"
+#include "app/shell/commands.h"
+#include "app/table/table_commands.h"
 #include "bench/shell/bench_support.h"
 
 namespace {

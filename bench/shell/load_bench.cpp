@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "app/app.h"
+#include "app/shell/app.h"
 #include "bench/shell/bench_support.h"
-#include "app/file_io.h"
+#include "app/shell/file_io.h"
 #include "text/source_text.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // Times what a user waits for in the window: start-up, a keystroke in a cell, a slider step and a
 // highlight tick, with sources of 100 KB and 1 MB, and beside each what the edit control alone costs
 // to take the same output text. Prints a table; asserts nothing.
-#include "app/app.h"
+#include "app/shell/app.h"
+#include "app/table/table_commands.h"
 #include "bench/shell/bench_support.h"
 
 #include <commctrl.h>

@@ -60,6 +60,7 @@ GuessLine ParseGuessLine(const std::string& line) {
 // What --guess printed: its verdict, its notes, and the ranked lines.
 struct GuessOutput {
   std::string verdict;
+  std::string plan;  // the options of the line "Plan: --plan ..."
   std::vector<std::string> notes;
   std::vector<GuessLine> ranked;
 };
@@ -72,6 +73,8 @@ GuessOutput ParseGuess(const std::string& out) {
     const bool ranked = !lines[i].empty() && lines[i][0] >= '1' && lines[i][0] <= '9';
     if (ranked) {
       parsed.ranked.push_back(ParseGuessLine(lines[i]));
+    } else if (lines[i].rfind("Plan: ", 0) == 0) {
+      parsed.plan = lines[i].substr(6);
     } else {
       parsed.notes.push_back(lines[i]);
     }

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app.h"
+#include "app/shell/app.h"
 
 namespace tarvisk::test {
 

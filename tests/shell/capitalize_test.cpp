@@ -1,7 +1,7 @@
 // The CAPS LOCK commands write the capitalised source into the output pane, until the next refresh.
 #include "tests/shell/app_fixture.h"
 
-#include "app/commands.h"
+#include "app/shell/commands.h"
 
 namespace tarvisk::test {
 namespace {

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "app/table/table_commands.h"
+
 namespace tarvisk::test {
 namespace {
 

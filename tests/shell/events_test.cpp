@@ -5,7 +5,8 @@
 #include <commctrl.h>
 
 #include <cstring>
-#include "app/commands.h"
+#include "app/shell/commands.h"
+#include "app/table/table_commands.h"
 
 namespace tarvisk::test {
 namespace {

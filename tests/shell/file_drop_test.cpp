@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include "app/table/table_commands.h"
+
 namespace tarvisk::test {
 namespace {
 

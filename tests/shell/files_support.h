@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app.h"
+#include "app/shell/app.h"
 #include "tests/shell/app_fixture.h"
 #include "tests/shell/modal_answerer.h"
 

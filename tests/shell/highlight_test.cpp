@@ -2,7 +2,8 @@
 // source pane's block caret.
 #include "tests/shell/app_fixture.h"
 
-#include "app/commands.h"
+#include "app/shell/commands.h"
+#include "app/table/table_commands.h"
 
 namespace tarvisk::test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/floppy_bitmap.h"
+#include "app/shell/floppy_bitmap.h"
 
 namespace tarvisk::test {
 namespace {

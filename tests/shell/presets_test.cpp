@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "app/commands.h"
+#include "app/shell/commands.h"
 
 namespace tarvisk::test {
 namespace {

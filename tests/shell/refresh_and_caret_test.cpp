@@ -5,7 +5,8 @@
 #include <fstream>
 #include <functional>
 
-#include "app/text_view.h"
+#include "app/panes/text_view.h"
+#include "app/table/table_commands.h"
 
 namespace tarvisk::test {
 namespace {

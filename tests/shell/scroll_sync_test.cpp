@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include "app/table/table_commands.h"
+
 namespace tarvisk::test {
 namespace {
 

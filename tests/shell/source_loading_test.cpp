@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "app/table/table_commands.h"
+
 namespace tarvisk::test {
 namespace {
 

@@ -4,7 +4,7 @@
 #include <commctrl.h>
 
 #include <cstring>
-#include "app/main_window.h"
+#include "app/shell/main_window.h"
 
 namespace tarvisk::test {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/main_window.h"
-#include "app/text_view.h"
+#include "app/panes/text_view.h"
+#include "app/shell/app.h"
+#include "app/shell/main_window.h"
 #include "table/decode.h"
 #include "table/presets.h"
 #include "tests/shell/app_fixture.h"

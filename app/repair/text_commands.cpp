@@ -1,0 +1,125 @@
+// Texts in and out of the window: opening a text file as it is or from UTF-8, re-reading the source
+// as UTF-8, saving the result, and moving the result into the source.
+#include "app/repair/text_commands.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "app/repair/repair_commands.h"
+#include "app/shell/dialogs.h"
+#include "app/shell/file_io.h"
+#include "app/shell/ui_text.h"
+#include "app/table/table_commands.h"
+#include "strings/byte_string.h"
+#include "table/presets.h"
+#include "text/source_text.h"
+
+namespace tarvisk::app {
+namespace {
+
+const char* ReadFailureText(ReadStatus status) {
+  return status == ReadStatus::TooLarge ? text::kTooLargeText.data() : text::kReadErrorText.data();
+}
+
+// A code point as UTF-16, for naming it in a message.
+void AppendCodePoint(std::wstring& text, char32_t codePoint) {
+  if (codePoint < 0x10000) {
+    text += static_cast<wchar_t>(codePoint);
+    return;
+  }
+  codePoint -= 0x10000;
+  text += static_cast<wchar_t>(0xD800 + (codePoint >> 10));
+  text += static_cast<wchar_t>(0xDC00 + (codePoint & 0x3FF));
+}
+
+// The source pane's text as bytes, the characters Windows-1251 lacks counted in `losses`.
+std::string SourceBytes(App& app, Utf8ReadingLosses& losses) {
+  ReadWindowText(app.sourcePane, app.sourceBuffer);
+  std::size_t lost = 0;
+  std::string bytes = ToBytesCountingLost(app.sourceBuffer, lost);
+  losses.unmappable += lost;
+  return bytes;
+}
+
+}  // namespace
+
+std::wstring CountText(std::uint64_t count) {
+  return ToWide(DecimalText(static_cast<std::int32_t>(std::min<std::uint64_t>(count, 0x7FFFFFFF))));
+}
+
+std::string SourceTextAsIs(std::string_view fileBytes) {
+  SubstitutionTable plain;
+  FillPreset(PresetKind::Plain, plain, CellWriter{});
+  return BuildSourceText(fileBytes, plain.entries);
+}
+
+std::wstring LossesText(const Utf8ReadingLosses& losses) {
+  std::wstring text;
+  if (losses.unmappable > 0) {
+    text = ToWide(text::kUnmappableText) + CountText(losses.unmappable);
+    if (!losses.unmappableExamples.empty()) {
+      text += ToWide(text::kUnmappableExamplesText);
+      for (std::size_t i = 0; i < losses.unmappableExamples.size(); ++i) {
+        if (i > 0) text += L' ';
+        AppendCodePoint(text, losses.unmappableExamples[i]);
+      }
+    }
+    text += L'.';
+  }
+  if (losses.invalid > 0) {
+    if (!text.empty()) text += L'\n';
+    text += ToWide(text::kInvalidUtf8Text) + CountText(losses.invalid) + L'.';
+  }
+  return text;
+}
+
+void ReportLosses(App& app, const Utf8ReadingLosses& losses) {
+  if (losses.Any()) ShowNotice(app.window, text::kUtf8Caption, LossesText(losses));
+}
+
+void OpenTextFile(App& app, TextEncoding encoding) {
+  const std::optional<std::filesystem::path> chosen = AskTextFileName(app.window, TextDialog::Open, app.lastTextFolder);
+  if (!chosen) return;
+  const FileContents file = ReadWholeFile(*chosen);
+  if (file.status != ReadStatus::Ok) {
+    ShowMessageWithName(app.window, text::kErrorCaption, ReadFailureText(file.status), *chosen);
+    return;
+  }
+  app.lastTextFolder = chosen->parent_path();
+  Utf8ReadingLosses losses;
+  const std::string bytes =
+      encoding == TextEncoding::Utf8 ? Utf8ToCp1251Lossy(WithoutUtf8ByteOrderMark(file.bytes), &losses) : file.bytes;
+  SetControlText(app, app.sourcePane, SourceTextAsIs(bytes));
+  RefreshOutput(app);
+  ReportLosses(app, losses);
+}
+
+void SourceFromUtf8(App& app) {
+  Utf8ReadingLosses losses;
+  const std::string bytes = SourceBytes(app, losses);
+  Utf8ReadingLosses decoding;
+  const std::string decoded = Utf8ToCp1251Lossy(bytes, &decoding);
+  decoding.unmappable += losses.unmappable;
+  SetControlText(app, app.sourcePane, SourceTextAsIs(decoded));
+  RefreshOutput(app);
+  ReportLosses(app, decoding);
+}
+
+void SaveResult(App& app, TextEncoding encoding) {
+  const std::optional<std::filesystem::path> chosen = AskTextFileName(app.window, TextDialog::Save, app.lastTextFolder);
+  if (!chosen) return;
+  ReadWindowText(app.outputPane, app.outputBuffer);
+  std::size_t lost = 0;
+  const std::string bytes = ToBytesCountingLost(app.outputBuffer, lost);
+  if (!SaveBytes(app, *chosen, encoding == TextEncoding::Utf8 ? Cp1251ToUtf8(bytes) : bytes)) return;
+  if (lost > 0) ShowNotice(app.window, text::kMessageCaption, ToWide(text::kSaveLossText) + CountText(lost) + L'.');
+}
+
+void ResultToSource(App& app) {
+  ReadWindowText(app.outputPane, app.outputBuffer);
+  SetControlWideText(app, app.sourcePane, app.outputBuffer);
+  RefreshOutput(app);
+}
+
+}  // namespace tarvisk::app

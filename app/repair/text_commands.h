@@ -1,0 +1,23 @@
+// Pieces of the text commands that the guess uses too.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/shell/app.h"
+#include "strings/cp1251.h"
+
+namespace tarvisk::app {
+
+// A file's bytes as the source pane shows them with the plain table: CR and LF kept, byte 0 as "{0}",
+// whatever table is loaded.
+std::string SourceTextAsIs(std::string_view fileBytes);
+// A count in decimal digits, for a message.
+std::wstring CountText(std::uint64_t count);
+// What a reading could not carry over, in words; empty when nothing was lost.
+std::wstring LossesText(const Utf8ReadingLosses& losses);
+// Says what a reading lost, in a notice; nothing when it lost nothing.
+void ReportLosses(App& app, const Utf8ReadingLosses& losses);
+
+}  // namespace tarvisk::app

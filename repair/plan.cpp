@@ -1,0 +1,160 @@
+#include "repair/plan.h"
+
+#include <algorithm>
+
+namespace tarvisk {
+namespace {
+
+constexpr CodePageName kCodePageNames[] = {
+    {CodePage::Cp1251, "cp1251", "Windows-1251", "Windows-1251"},
+    {CodePage::Cp1252, "cp1252", "Windows-1252", "Windows-1252"},
+    {CodePage::Latin1, "latin1", "ISO-8859-1 (Latin-1)", "ISO-8859-1 (Latin-1)"},
+    {CodePage::Cp866, "cp866", "CP866 (DOS console)", "CP866 (консоль DOS)"},
+    {CodePage::Koi8R, "koi8r", "KOI8-R", "KOI8-R"},
+    {CodePage::Koi8U, "koi8u", "KOI8-U", "KOI8-U"},
+    {CodePage::MacCyrillic, "maccyrillic", "MacCyrillic", "MacCyrillic"},
+    {CodePage::Iso8859_5, "iso8859-5", "ISO-8859-5", "ISO-8859-5"},
+};
+
+constexpr std::string_view kUtf8Name = "utf8";
+constexpr std::string_view kTablePrefix = "table:";
+// Longer plans are no repair anyone needs; the bound keeps the conversion's stages few.
+constexpr std::size_t kMostSteps = 16;
+
+const CodePageName& NameOf(CodePage page) {
+  return *std::find_if(std::begin(kCodePageNames), std::end(kCodePageNames),
+                       [&](const CodePageName& name) { return name.page == page; });
+}
+
+std::string StepText(const RepairStep& step) {
+  switch (step.kind) {
+    case StepKind::Utf8: return std::string(kUtf8Name);
+    case StepKind::CodePage: return std::string(NameOf(step.page).name);
+    case StepKind::Table: return std::string(kTablePrefix) + step.table;
+  }
+  return {};
+}
+
+std::optional<RepairStep> ParseStep(std::string_view text) {
+  if (text == kUtf8Name) return Utf8Step();
+  if (text.substr(0, kTablePrefix.size()) == kTablePrefix) {
+    if (text.size() == kTablePrefix.size()) return std::nullopt;
+    return TableStep(std::string(text.substr(kTablePrefix.size())));
+  }
+  for (const CodePageName& name : kCodePageNames) {
+    if (name.name == text) return CodePageStep(name.page);
+  }
+  return std::nullopt;
+}
+
+// Why the steps do not follow one another so; empty when they do.
+std::string OrderProblem(const std::vector<RepairStep>& steps) {
+  bool characters = false;  // the text is characters (after a UTF-8 reading), not bytes
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const RepairStep& step = steps[i];
+    const std::string name = StepText(step);
+    switch (step.kind) {
+      case StepKind::Utf8:
+        if (characters) return "'utf8' cannot follow 'utf8': the text is characters already";
+        characters = true;
+        break;
+      case StepKind::CodePage:
+        if (!characters) return "'" + name + "' must follow 'utf8': it turns characters back into bytes";
+        if (step.page == CodePage::Cp1251 && (i + 1 == steps.size() || steps[i + 1].kind != StepKind::Utf8)) {
+          return "'cp1251' is written only before a further 'utf8': elsewhere the text is taken into Windows-1251 anyway";
+        }
+        characters = false;
+        break;
+      case StepKind::Table:
+        characters = false;
+        break;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+RepairStep Utf8Step() { return RepairStep{StepKind::Utf8, CodePage::Cp1251, {}}; }
+RepairStep CodePageStep(CodePage page) { return RepairStep{StepKind::CodePage, page, {}}; }
+RepairStep TableStep(std::string table) { return RepairStep{StepKind::Table, CodePage::Cp1251, std::move(table)}; }
+
+std::span<const CodePageName> CodePageNames() { return kCodePageNames; }
+std::string_view CodePageTextName(CodePage page) { return NameOf(page).name; }
+
+std::string PlanText(const RepairPlan& plan) {
+  if (plan.steps.empty()) return std::string(kNoRepairText);
+  std::string text;
+  for (const RepairStep& step : plan.steps) text += (text.empty() ? "" : ",") + StepText(step);
+  return text;
+}
+
+std::optional<RepairPlan> ParsePlan(std::string_view text, std::string* error) {
+  const auto fail = [&](std::string reason) -> std::optional<RepairPlan> {
+    if (error) *error = std::move(reason);
+    return std::nullopt;
+  };
+  RepairPlan plan;
+  if (text == kNoRepairText) return plan;
+  for (;;) {
+    const std::size_t comma = text.find(',');
+    const std::string_view part = text.substr(0, comma);
+    const std::optional<RepairStep> step = ParseStep(part);
+    if (!step) {
+      return fail("'" + std::string(part) +
+                  "' is no step (utf8, cp1251, cp1252, latin1, cp866, koi8r, koi8u, maccyrillic, iso8859-5, "
+                  "table:NAME)");
+    }
+    plan.steps.push_back(*step);
+    if (plan.steps.size() > kMostSteps) return fail("a plan has at most " + std::to_string(kMostSteps) + " steps");
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  if (std::string problem = OrderProblem(plan.steps); !problem.empty()) return fail(problem);
+  return plan;
+}
+
+std::string StepInWords(const RepairStep& step, Language language) {
+  const bool russian = language == Language::Russian;
+  switch (step.kind) {
+    case StepKind::Utf8: return russian ? "прочитать как UTF-8" : "read as UTF-8";
+    case StepKind::CodePage: {
+      const CodePageName& name = NameOf(step.page);
+      return russian ? "вернуть в байты " + std::string(name.russian) : "back into " + std::string(name.english) + " bytes";
+    }
+    case StepKind::Table: return (russian ? "через набор " : "through the table ") + step.table;
+  }
+  return {};
+}
+
+std::string PlanInWords(const RepairPlan& plan, Language language) {
+  const bool russian = language == Language::Russian;
+  if (plan.steps.empty()) return russian ? "как есть" : "as it is";
+  std::string words;
+  for (const RepairStep& step : plan.steps) {
+    if (!words.empty()) words += russian ? ", затем " : ", then ";
+    words += StepInWords(step, language);
+  }
+  return words;
+}
+
+int Utf8Readings(const RepairPlan& plan) {
+  return static_cast<int>(std::count_if(plan.steps.begin(), plan.steps.end(),
+                                        [](const RepairStep& step) { return step.kind == StepKind::Utf8; }));
+}
+
+int RepairsIn(const RepairPlan& plan) { return static_cast<int>(plan.steps.size()) - Utf8Readings(plan); }
+
+bool ReadsUtf8First(const RepairPlan& plan) {
+  return !plan.steps.empty() && plan.steps.front().kind == StepKind::Utf8;
+}
+
+std::vector<std::string> TablesOf(const RepairPlan& plan) {
+  std::vector<std::string> tables;
+  for (const RepairStep& step : plan.steps) {
+    if (step.kind == StepKind::Table) tables.push_back(step.table);
+  }
+  return tables;
+}
+
+}  // namespace tarvisk

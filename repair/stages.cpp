@@ -1,0 +1,88 @@
+#include "repair/stages.h"
+
+#include "table/decode.h"
+
+namespace tarvisk {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// UTF-8 into a code page, and at the input's start a byte-order mark left out (when `markMayLead`).
+class Utf8ReadStage final : public StreamStage {
+ public:
+  Utf8ReadStage(CodePage page, bool markMayLead) : reader_(page), atStart_(markMayLead) {}
+  void Feed(std::string_view piece, std::string& out) override {
+    if (atStart_) {
+      // The mark may come cut over pieces: hold the bytes until it is clear whether they are one.
+      head_ += piece;
+      if (head_.size() < kByteOrderMark.size() && kByteOrderMark.substr(0, head_.size()) == head_) return;
+      atStart_ = false;
+      std::string_view held = head_;
+      if (held.substr(0, kByteOrderMark.size()) == kByteOrderMark) held.remove_prefix(kByteOrderMark.size());
+      reader_.Feed(held, out);
+      head_.clear();
+      return;
+    }
+    reader_.Feed(piece, out);
+  }
+  void Finish(std::string& out) override {
+    if (atStart_ && head_ != kByteOrderMark.substr(0, head_.size())) reader_.Feed(head_, out);
+    atStart_ = false;
+    head_.clear();
+    reader_.Finish(out);
+  }
+  const Utf8ReadingLosses* Losses() const override { return &reader_.Losses(); }
+
+ private:
+  Utf8ToCodePageReader reader_;
+  bool atStart_;
+  std::string head_;  // the first bytes, while they may still be a byte-order mark
+};
+
+class TableStage final : public StreamStage {
+ public:
+  explicit TableStage(const SubstitutionTable& table) : decoder_(table, 0) {}
+  void Feed(std::string_view piece, std::string& out) override { decoder_.Feed(piece, out); }
+  void Finish(std::string& out) override { decoder_.Finish(out); }
+  bool Stateless() const override { return true; }
+
+ private:
+  StreamDecoder decoder_;
+};
+
+}  // namespace
+
+Stages PlanStages(const RepairPlan& plan, std::span<const SubstitutionTable> tables) {
+  Stages stages;
+  const std::vector<RepairStep>& steps = plan.steps;
+  std::size_t table = 0;
+  bool first = true;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (steps[i].kind == StepKind::Table) {
+      stages.push_back(std::make_unique<TableStage>(tables[table++]));
+      continue;
+    }
+    // A UTF-8 reading (a code page step always follows one): into the code page after it, or Windows-1251.
+    const bool pageFollows = i + 1 < steps.size() && steps[i + 1].kind == StepKind::CodePage;
+    const CodePage page = pageFollows ? steps[i + 1].page : CodePage::Cp1251;
+    stages.push_back(std::make_unique<Utf8ReadStage>(page, first));
+    first = false;
+    if (pageFollows) ++i;
+  }
+  return stages;
+}
+
+std::string ApplyPlan(const RepairPlan& plan, std::span<const SubstitutionTable> tables, std::string_view bytes,
+                      Utf8ReadingLosses* losses) {
+  std::string text(bytes);
+  for (const auto& stage : PlanStages(plan, tables)) {
+    std::string out;
+    stage->Feed(text, out);
+    stage->Finish(out);
+    text = std::move(out);
+    if (losses && stage->Losses()) AddLosses(*losses, *stage->Losses());
+  }
+  return text;
+}
+
+}  // namespace tarvisk

@@ -1,0 +1,116 @@
+// Repair plans: the text form parses back exactly, wrong forms are refused with a reason, and the
+// stages built from a plan repair each kind of broken text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "repair/plan.h"
+#include "repair/stages.h"
+#include "strings/cp1251.h"
+#include "table/presets.h"
+
+namespace tarvisk {
+namespace {
+
+std::string Bytes(const char* utf8) { return *Utf8ToCp1251(utf8); }
+
+TEST(RepairPlan, TheTextFormParsesBackExactly) {
+  for (const char* text : {"none", "utf8", "table:koi8r-shown-as-cp1251", "utf8,table:koi8r-shown-as-cp1251",
+                           "utf8,cp866,utf8", "utf8,cp866", "utf8,cp1251,utf8,cp1251,utf8", "utf8,koi8r,utf8",
+                           "utf8,latin1,table:koi8r-shown-as-cp1251", "utf8,cp1252", "utf8,koi8u", "utf8,maccyrillic",
+                           "utf8,iso8859-5", "table:a,table:b"}) {
+    std::string error;
+    const std::optional<RepairPlan> plan = ParsePlan(text, &error);
+    ASSERT_TRUE(plan) << text << ": " << error;
+    EXPECT_EQ(PlanText(*plan), text);
+    EXPECT_EQ(ParsePlan(PlanText(*plan)), plan) << text;
+  }
+}
+
+TEST(RepairPlan, RefusesWhatIsNoPlanOrNotItsOneForm) {
+  struct Case {
+    const char* text;
+    const char* reason;  // a part of the message
+  };
+  const Case cases[] = {
+      {"", "is no step"},
+      {"utf-8", "is no step"},
+      {"utf8,,utf8", "is no step"},
+      {"table:", "is no step"},
+      {"cp866", "must follow 'utf8'"},
+      {"utf8,utf8", "cannot follow 'utf8'"},
+      {"utf8,cp1251", "only before a further 'utf8'"},
+      {"utf8,cp1251,table:x", "only before a further 'utf8'"},
+      {"none,utf8", "is no step"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParsePlan(c.text, &error)) << c.text;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << ": " << error;
+  }
+}
+
+TEST(RepairPlan, NamesItsStepsInEnglishAndRussian) {
+  const RepairPlan plan = *ParsePlan("utf8,cp866,utf8");
+  EXPECT_EQ(PlanInWords(plan, Language::English),
+            "read as UTF-8, then back into CP866 (DOS console) bytes, then read as UTF-8");
+  EXPECT_EQ(PlanInWords(plan, Language::Russian),
+            "прочитать как UTF-8, затем вернуть в байты CP866 (консоль DOS), затем прочитать как UTF-8");
+  EXPECT_EQ(PlanInWords(RepairPlan{}, Language::Russian), "как есть");
+  EXPECT_EQ(StepInWords(TableStep("koi8r-shown-as-cp1251"), Language::English),
+            "through the table koi8r-shown-as-cp1251");
+  EXPECT_EQ(RepairsIn(plan), 1);
+  EXPECT_EQ(Utf8Readings(plan), 2);
+}
+
+// Each kind of breakage, made here by hand from "Привет", and the plan that repairs it.
+TEST(PlanStages, RepairEveryKindOfChain) {
+  struct Case {
+    const char* broken;  // UTF-8, as a file holds it
+    const char* plan;
+  };
+  const Case cases[] = {
+      {"Привет", "utf8"},
+      {"\xEF\xBB\xBFПривет", "utf8"},              // a byte-order mark is no character
+      {"╨Я╤А╨╕╨▓╨╡╤В", "utf8,cp866,utf8"},       // UTF-8 in a CP866 console
+      {"╧ЁштхЄ", "utf8,cp866"},                    // Windows-1251 in a CP866 console
+      {"ÐŸÑ€Ð¸Ð²ÐµÑ‚", "utf8,cp1252,utf8"},       // UTF-8 shown as Windows-1252
+      {"Ð\xC2\x9FÑ\xC2\x80Ð¸Ð²ÐµÑ\xC2\x82", "utf8,latin1,utf8"},  // UTF-8 shown as ISO-8859-1
+      {"Ïðèâåò", "utf8,cp1252"},                   // Windows-1251 shown as Windows-1252
+      {"п÷я─п╦п╡п╣я┌", "utf8,koi8r,utf8"},          // UTF-8 in a KOI8-R terminal
+      {"Р\xC2\xA0СџРЎР‚Р\xC2\xA0С‘Р\xC2\xA0Р†Р\xC2\xA0ВµРЎвЂљ", "utf8,cp1251,utf8,cp1251,utf8"},  // saved as UTF-8 three times
+  };
+  for (const Case& c : cases) {
+    const RepairPlan plan = *ParsePlan(c.plan);
+    Utf8ReadingLosses losses;
+    EXPECT_EQ(Cp1251ToUtf8(ApplyPlan(plan, {}, c.broken, &losses)), "Привет") << c.plan << " on " << c.broken;
+    EXPECT_FALSE(losses.Any()) << c.plan;
+  }
+}
+
+TEST(PlanStages, ATableStepAndAByteOrderMarkCutOverPieces) {
+  SubstitutionTable upper;
+  FillPreset(PresetKind::Plain, upper, CellWriter{});
+  upper.entries['a'] = "A";
+  const RepairPlan plan = *ParsePlan("utf8,table:upper");
+  const std::vector<SubstitutionTable> tables{upper};
+  const std::string input = "\xEF\xBB\xBF" "abc\xD0\x9F";
+  for (std::size_t cut = 0; cut <= input.size(); ++cut) {
+    Stages stages = PlanStages(plan, tables);
+    std::string text = input;
+    for (auto& stage : stages) {
+      std::string out;
+      const std::size_t at = std::min(cut, text.size());
+      stage->Feed(std::string_view(text).substr(0, at), out);
+      stage->Feed(std::string_view(text).substr(at), out);
+      stage->Finish(out);
+      text = out;
+    }
+    EXPECT_EQ(text, "Abc" + Bytes("П")) << "cut at " << cut;
+  }
+}
+
+}  // namespace
+}  // namespace tarvisk
