@@ -96,9 +96,11 @@ std::uint64_t OrphanBytes(std::string_view text, const SubstitutionTable& table)
   return orphans;
 }
 
-// A letter that the table turns into no letter at all (a capital into punctuation) is lost: a table
-// must not read better by deleting what it cannot read. Entries that are empty are lead bytes, for
-// OrphanBytes.
+// A letter of a word that the table turns into no letter at all (a capital into punctuation) is
+// lost: a table must not read better by deleting what it cannot read. A letter standing alone
+// between non-letters is not counted: it is what a code page makes of a quote or a dash (MacCyrillic
+// shows « » as З И), and a table that makes it one again deletes nothing. Entries that are empty are
+// lead bytes, for OrphanBytes.
 std::uint64_t LettersDropped(std::string_view text, const SubstitutionTable& table) {
   std::array<bool, kTableSize> drops{};
   for (int code = 0; code < kTableSize; ++code) {
@@ -107,8 +109,13 @@ std::uint64_t LettersDropped(std::string_view text, const SubstitutionTable& tab
         std::any_of(entry.begin(), entry.end(), [](char c) { return IsLetter(static_cast<unsigned char>(c)); });
     drops[static_cast<std::size_t>(code)] = IsLetter(static_cast<unsigned char>(code)) && !entry.empty() && !keepsALetter;
   }
+  const auto letterAt = [&](std::size_t i) { return i < text.size() && IsLetter(static_cast<unsigned char>(text[i])); };
   std::uint64_t dropped = 0;
-  for (char c : text) dropped += drops[static_cast<unsigned char>(c)] ? 1 : 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!drops[static_cast<unsigned char>(text[i])]) continue;
+    const bool inAWord = (i > 0 && letterAt(i - 1)) || letterAt(i + 1);
+    dropped += inAWord ? 1 : 0;
+  }
   return dropped;
 }
 

@@ -22,6 +22,7 @@ struct ByteClass {
   Kind kind = Kind::Foreign;
   std::uint8_t letter = 0;  // 1.. in the pair table of the letter's language
   bool capital = false;
+  bool plain = false;  // a gap of plain text: a space, a line end, or . , : ; ! ?
 };
 
 // How much of a text's start tells which language it reads best in.
@@ -45,9 +46,11 @@ ByteClass ClassOf(unsigned char byte) {
   if (byte == 0xA8 || byte == 0xB8) return {Kind::Cyrillic, 1 + 5, byte == 0xA8};  // Ё, ё read as е
   if (byte >= 'A' && byte <= 'Z') return {Kind::Latin, static_cast<std::uint8_t>(1 + byte - 'A'), true};
   if (byte >= 'a' && byte <= 'z') return {Kind::Latin, static_cast<std::uint8_t>(1 + byte - 'a'), false};
-  if (byte == '\t' || byte == '\r' || byte == '\n') return {Kind::Gap};
+  if (byte == '\t' || byte == '\r' || byte == '\n') return {Kind::Gap, 0, false, true};
   if (byte < 0x20 || byte == 0x7F) return {Kind::Foreign};
-  if (byte < 0x80) return {Kind::Gap};
+  const bool plain = byte == ' ' || byte == '.' || byte == ',' || byte == ':' || byte == ';' || byte == '!' || byte == '?';
+  if (byte < 0x80) return {Kind::Gap, 0, false, plain};
+  if (byte == 0xA0) return {Kind::Gap, 0, false, true};  // the no-break space
   for (unsigned char mark : kPunctuation) {
     if (byte == mark) return {Kind::Gap};
   }
@@ -155,7 +158,10 @@ class Walk {
       return;
     }
     const bool wordStarts = GapLike(previous_) && current.kind == Kind::Cyrillic;
-    if (wordStarts) wordStart_ = total_;
+    if (wordStarts) {
+      wordStart_ = total_;
+      wordAfterPlainGap_ = previous_.plain;
+    }
     // A capital between small letters of one word (опциЯми) is what a code page leaves: the step back
     // to the small letters costs as much as the step into it.
     const bool backToSmall = capitalAfterSmall_ && current.kind == Kind::Cyrillic && !current.capital;
@@ -165,7 +171,7 @@ class Walk {
     if (current.kind == Kind::Cyrillic) {
       wordLetters_ = wordStarts ? 1 : wordLetters_ + 1;
     } else if (previous_.kind == Kind::Cyrillic) {
-      EndWord();
+      EndWord(current);
     }
     previous_ = current;
   }
@@ -200,15 +206,19 @@ class Walk {
   }
 
   // A language has few words of one letter; any other letter standing alone (a capital a code page
-  // turned a bullet or a dash into) is no evidence of the language, however its pairs read.
-  void EndWord() {
+  // turned a bullet or a dash into) is no evidence of the language, however its pairs read, and
+  // neither is a capital one glued to marks of code or quotes (З$(unit)И, where a code page made
+  // letters of « »): a word of one capital stands between spaces or plain punctuation.
+  void EndWord(const ByteClass& after) {
     const bool alone = wordLetters_ == 1;
-    if (alone && !model_.oneLetterWord[previous_.letter] && total_ > wordStart_) total_ = wordStart_;
+    const bool aWord = model_.oneLetterWord[previous_.letter] && (!previous_.capital || (wordAfterPlainGap_ && after.plain));
+    if (alone && !aWord && total_ > wordStart_) total_ = wordStart_;
   }
 
   const Model& model_;
   const ScoreTables& tables_;
-  ByteClass previous_{Kind::Gap};
+  ByteClass previous_{Kind::Gap, 0, false, true};
+  bool wordAfterPlainGap_ = true;  // the Cyrillic word being read follows a plain gap
   double total_ = 0;
   double wordStart_ = 0;     // the total before the Cyrillic word being read
   int wordLetters_ = 0;      // its letters so far
@@ -218,7 +228,7 @@ class Walk {
 double Evidence(const Model& model, const ScoreTables& tables, std::string_view cp1251Text) {
   Walk walk(model, tables);
   for (char c : cp1251Text) walk.Step(model.classOf[static_cast<unsigned char>(c)]);
-  walk.Step(ByteClass{Kind::Gap});
+  walk.Step(ByteClass{Kind::Gap, 0, false, true});
   return walk.Total();
 }
 

@@ -154,7 +154,7 @@ TEST(GuessCorpus, NamesTheRepairOfBrokenTextAndLeavesCleanTextAlone) {
     const bool isClean = std::string_view(form.table).empty() && form.reading != ReadingKind::Utf8Twice;
     for (std::size_t i = 0; i < cases.size(); ++i) {
       if (cases[i].empty()) continue;  // a form not made of this kind of text
-      const std::vector<TextReading> readings = StandardReadings(cases[i]);
+      const std::vector<TextReading> readings = ChainReadings(cases[i]);
       const Guess guess = GuessRepair(readings, tables);
       const GuessCandidate& chosen = guess.candidates.front();
       const bool sameReading = readings[chosen.reading].kind == form.reading;
