@@ -195,6 +195,9 @@ std::string ReadingName(const RepairPlan& plan) {
 std::string AnswerName(const GuessCandidate& candidate, const std::vector<TextReading>& readings,
                        const Candidates& candidates) {
   const RepairPlan& reading = readings[candidate.reading].plan;
+  if (!candidate.plan.steps.empty() && candidate.plan.steps.back().kind == StepKind::Words) {
+    return PlanInWords(candidate.plan, Language::English);
+  }
   const std::string file = ReadingName(reading);
   if (reading.steps.empty() || !file.empty()) {
     if (reading.steps.size() > 1 && candidate.table == kNoTable) return file;
@@ -369,7 +372,8 @@ int RunGuess(const Settings& settings) {
   const path input = settings.inputs.empty() ? path("-") : settings.inputs.front();
   if (const auto failure = SampleInput(input, sample)) return Report(*failure);
   const std::vector<TextReading> readings = ReadingsOf(sample.text, settings);
-  const Guess guess = GuessRepair(readings, candidates.tables);
+  Guess guess = GuessRepair(readings, candidates.tables);
+  OfferLayoutWords(guess, readings, candidates.tables);
   // Previews come in the encoding that --table best would write, so a UTF-8 file shows as UTF-8.
   bool utf8Previews = settings.utf8;
   if (!settings.to && !settings.from && !guess.candidates.empty()) {
@@ -444,7 +448,8 @@ std::optional<Failure> ResolveShippedTables(Settings& settings, HeldStreams& hel
     sample.text += piece.text;
   }
   const std::vector<TextReading> readings = ReadingsOf(sample.text, settings);
-  const Guess guess = GuessRepair(readings, candidates.tables);
+  Guess guess = GuessRepair(readings, candidates.tables);
+  const bool words = OfferLayoutWords(guess, readings, candidates.tables);
   const GuessCandidate& answer = guess.candidates.front();
   std::vector<TableStep>& steps = settings.tableSteps;
   if (answer.table == kNoTable) {
@@ -457,7 +462,8 @@ std::optional<Failure> ResolveShippedTables(Settings& settings, HeldStreams& hel
     }
   }
   // The result is written in the encoding it was read in, unless --to says otherwise.
-  settings.plan = readings[answer.reading].plan;
+  // Words typed with the wrong layout are repaired by the plan's own words step.
+  settings.plan = words ? answer.plan : readings[answer.reading].plan;
   if (!settings.to) settings.utf8 = ReadsUtf8First(*settings.plan);
   std::string said = "tarvisk-cli: --table best: ";
   if (guess.readsRight) {

@@ -264,12 +264,39 @@ Confidence FromReading(const Judged& answer) {
 
 // Text that reads right but for words typed with the Latin layout on is not sure to read right: those
 // words want a repair of their own, which no table over the whole text makes.
-Confidence FromLayoutWords(const Judged& answer, std::span<const CandidateTable> tables) {
+// The table of Russian typed with the Latin layout on, when it is among the candidates.
+const CandidateTable* LayoutTable(std::span<const CandidateTable> tables) {
   const auto layout = std::find_if(tables.begin(), tables.end(), [](const CandidateTable& table) {
     return table.name.find("jcuken-typed-as-qwerty") != std::string::npos;
   });
-  if (layout == tables.end() || answer.candidate.table != kNoTable) return Confidence::AlmostCertain;
-  return RepairLayoutWords(answer.text, layout->table).words > 0 ? Confidence::Unsure : Confidence::AlmostCertain;
+  return layout == tables.end() ? nullptr : &*layout;
+}
+
+// Text with Cyrillic letters was typed partly in the Russian layout, and so was the punctuation
+// beside those letters.
+bool HoldsCyrillic(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return IsLetter(byte) && byte >= 0x80;
+  });
+}
+
+// Text that reads right but for words typed with the Latin layout on is not sure to read right:
+// those words want a repair of their own (and a word that only looks so makes it at most likely).
+// Nor is the layout table over text typed right in parts
+// sure: which of the marks beside the words were typed in which layout, it cannot tell.
+Confidence FromLayoutWords(const Judged& answer, std::span<const TextReading> readings,
+                           std::span<const CandidateTable> tables) {
+  const CandidateTable* layout = LayoutTable(tables);
+  if (layout == nullptr) return Confidence::AlmostCertain;
+  const std::size_t layoutIndex = static_cast<std::size_t>(layout - tables.data());
+  if (answer.candidate.table == layoutIndex) {
+    return HoldsCyrillic(readings[answer.candidate.reading].cp1251) ? Confidence::Likely : Confidence::AlmostCertain;
+  }
+  if (answer.candidate.table != kNoTable) return Confidence::AlmostCertain;
+  const LayoutWordsRepair words = RepairLayoutWords(answer.text, layout->table);
+  if (words.words > 0) return Confidence::Unsure;
+  return words.suspects > 0 ? Confidence::Likely : Confidence::AlmostCertain;
 }
 
 }  // namespace
@@ -427,9 +454,47 @@ Guess GuessRepair(std::span<const TextReading> readings, std::span<const Candida
     lead = chosen.evidence - rival.evidence + (Changes(rival) > Changes(chosen) ? kRepairMargin : 0);
   }
   judged.front().candidate.confidence =
-      std::min({FromLead(lead), FromReading(chosen), FromLayoutWords(chosen, tables)});
+      std::min({FromLead(lead), FromReading(chosen), FromLayoutWords(chosen, readings, tables)});
   for (Judged& entry : judged) guess.candidates.push_back(std::move(entry.candidate));
   return guess;
+}
+
+bool OfferLayoutWords(Guess& guess, std::span<const TextReading> readings, std::span<const CandidateTable> tables) {
+  const CandidateTable* layout = LayoutTable(tables);
+  if (guess.candidates.empty() || layout == nullptr) return false;
+  const GuessCandidate& answer = guess.candidates.front();
+  // Over a reading that needs no table, or instead of the layout table over the whole text when
+  // some of the text was typed right (the table would break it: a colon after a word into Ж), the
+  // guess is unsure of the table and the text with only the words retyped reads better.
+  const std::size_t layoutIndex = static_cast<std::size_t>(layout - tables.data());
+  if (answer.table != kNoTable && answer.table != layoutIndex) return false;
+  const auto plain = std::find_if(guess.candidates.begin(), guess.candidates.end(), [&](const GuessCandidate& c) {
+    return c.reading == answer.reading && c.table == kNoTable;
+  });
+  if (plain == guess.candidates.end()) return false;
+  const std::string& text = readings[answer.reading].cp1251;
+  // Text without Cyrillic letters was typed wrong from end to end: the table's.
+  if (answer.table != kNoTable && !HoldsCyrillic(text)) return false;
+  const LayoutWordsRepair words = RepairLayoutWords(text, layout->table);
+  const double gain = plain->gain + words.gain;
+  const bool replacesTable = answer.table != kNoTable;
+  if (words.words == 0 || words.gain < kRepairMargin) return false;
+  if (replacesTable && (answer.confidence > Confidence::Unsure ||
+                        LanguageEvidence(words.text) <= LanguageEvidence(Decode(text, layout->table)))) {
+    return false;
+  }
+  GuessCandidate offer;
+  offer.reading = answer.reading;
+  offer.plan = plain->plan;
+  offer.plan.steps.push_back(WordsStep(layout->stepName));
+  offer.gain = gain;
+  // Which words were typed wrong is judged word by word, on little text each: never almost certain.
+  offer.confidence = words.gain >= kLikelyLead ? Confidence::Likely : Confidence::Unsure;
+  offer.preview = PreviewOf(std::string_view(words.text).substr(0, kPreviewSourceLength));
+  guess.candidates.front().confidence = Confidence::Unlikely;
+  guess.candidates.insert(guess.candidates.begin(), std::move(offer));
+  guess.readsRight = false;
+  return true;
 }
 
 }  // namespace tarvisk

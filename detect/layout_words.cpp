@@ -142,6 +142,16 @@ std::size_t Letters(std::string_view text) {
       std::count_if(text.begin(), text.end(), [](char c) { return IsLetter(static_cast<unsigned char>(c)); }));
 }
 
+// An opening quote or bracket at `at` that the same line closes after `after`.
+bool IsClosedAfter(std::string_view text, std::size_t at, std::size_t after) {
+  constexpr std::string_view kOpening = "'\"[{<";
+  constexpr std::string_view kClosing = "'\"]}>";
+  const std::size_t mark = kOpening.find(text[at]);
+  if (mark == std::string_view::npos) return false;
+  const std::size_t lineEnd = std::min(text.find('\n', after), text.size());
+  return text.substr(after, lineEnd - after).find(kClosing[mark]) != std::string_view::npos;
+}
+
 struct Reading {
   std::string meant;
   double asMeant = 0;
@@ -156,13 +166,15 @@ Word Judge(std::string_view text, const SubstitutionTable& layout, double margin
   const bool abbreviation = typedCore.size() <= kAbbreviationLength &&
                             std::none_of(typedCore.begin(), typedCore.end(), [](char c) { return c >= 'a' && c <= 'z'; });
   if (abbreviation) return best;
-  // A key typed right after the word's letters was typed in the same layout (a full stop would be /),
-  // so the longest end that reads about as well as the best one is taken; a key before them (a
-  // quote, a comma) is a letter only when that reads best.
-  const std::size_t firstBegin =
-      widest.begin < core.begin && widest.begin > 0 && !OpensWord(static_cast<unsigned char>(text[widest.begin - 1]))
-          ? widest.begin + 1
-          : widest.begin;
+  // A key typed right before or after the word's letters was typed in the same layout (a full stop
+  // would be /), so the widest span that reads about as well as the best one is taken. Not a key
+  // after a letter of another alphabet (a ; between fields), nor an opening quote or bracket that
+  // the line closes again after the word ('jib,rf', "Cjj,otybt").
+  std::size_t firstBegin = widest.begin;
+  if (firstBegin < core.begin && firstBegin > 0 && !OpensWord(static_cast<unsigned char>(text[firstBegin - 1]))) {
+    ++firstBegin;
+  }
+  while (firstBegin < core.begin && IsClosedAfter(text, firstBegin, core.end)) ++firstBegin;
   struct Span {
     std::size_t begin, end;
     std::string meant;
@@ -181,11 +193,10 @@ Word Judge(std::string_view text, const SubstitutionTable& layout, double margin
   }
   Reading chosen;
   const Span* taken = nullptr;
-  for (const Span& span : spans) {  // for each begin, the longest end first
+  for (const Span& span : spans) {  // the widest first
     if (span.asMeant < bestMeant - kWiderSpanSlack) continue;
-    const bool better = taken == nullptr || span.begin != taken->begin ? taken == nullptr || span.asMeant > taken->asMeant
-                                                                      : false;
-    if (better) taken = &span;
+    taken = &span;
+    break;
   }
   if (taken != nullptr) {
     best.begin = taken->begin;
@@ -197,6 +208,14 @@ Word Judge(std::string_view text, const SubstitutionTable& layout, double margin
   best.gain = chosen.asMeant - chosen.asTyped;
   best.repaired = best.gain >= margin && chosen.asMeant >= kWordPerLetter * static_cast<double>(best.meant.size());
   return best;
+}
+
+// A key of a Russian letter between Latin letters of a word, and all letters through the layout.
+bool LooksMistyped(std::string_view text, const Word& core, const SubstitutionTable& layout) {
+  const std::string_view typed = text.substr(core.begin, core.end - core.begin);
+  const bool keyInside = std::any_of(typed.begin(), typed.end(), [](char c) { return !IsLatin(static_cast<unsigned char>(c)); });
+  const std::string meant = Decode(typed, layout);
+  return keyInside && typed.size() >= 3 && Letters(meant) == meant.size();
 }
 
 // A word of one letter (в, и, а, с, к, о, у, я) is repaired only beside a repaired word.
@@ -216,9 +235,8 @@ void JudgeLoneLetters(std::string_view text, const SubstitutionTable& layout, st
   }
 }
 
-}  // namespace
-
-LayoutWordsRepair RepairLayoutWords(std::string_view cp1251Text, const SubstitutionTable& layout) {
+// One line: whether Cyrillic stands around its words is the line's own affair.
+void RepairLine(std::string_view cp1251Text, const SubstitutionTable& layout, LayoutWordsRepair& repair) {
   const std::vector<std::pair<Word, Word>> spans = WordsOf(cp1251Text);
   const bool cyrillicAround = std::any_of(cp1251Text.begin(), cp1251Text.end(), [](char c) {
     return IsLetter(static_cast<unsigned char>(c)) && !IsLatin(static_cast<unsigned char>(c));
@@ -232,7 +250,9 @@ LayoutWordsRepair RepairLayoutWords(std::string_view cp1251Text, const Substitut
     if (!words[i].repaired && besideRepaired) words[i] = Judge(cp1251Text, layout, kWordMargin, spans[i].first, spans[i].second);
   }
   JudgeLoneLetters(cp1251Text, layout, words);
-  LayoutWordsRepair repair;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (!words[i].repaired && LooksMistyped(cp1251Text, spans[i].first, layout)) ++repair.suspects;
+  }
   std::size_t copied = 0;
   for (const Word& word : words) {
     if (!word.repaired) continue;
@@ -248,6 +268,19 @@ LayoutWordsRepair RepairLayoutWords(std::string_view cp1251Text, const Substitut
     repair.gain += std::max(0.0, word.gain);
   }
   repair.text.append(cp1251Text.substr(copied));
+}
+
+}  // namespace
+
+LayoutWordsRepair RepairLayoutWords(std::string_view cp1251Text, const SubstitutionTable& layout) {
+  LayoutWordsRepair repair;
+  repair.text.reserve(cp1251Text.size());
+  while (!cp1251Text.empty()) {
+    const std::size_t end = cp1251Text.find('\n');
+    const std::size_t length = end == std::string_view::npos ? cp1251Text.size() : end + 1;
+    RepairLine(cp1251Text.substr(0, length), layout, repair);
+    cp1251Text.remove_prefix(length);
+  }
   return repair;
 }
 

@@ -15,9 +15,13 @@ struct LayoutWordsRepair {
   std::string text;       // the text with those words repaired, Windows-1251
   std::size_t words = 0;  // how many words were repaired
   double gain = 0;        // bits by which the repaired words read better than they did
+  // Words left as they are that look typed with the wrong layout all the same: a key of a Russian
+  // letter (, . ; [ ] ' ` < >) between Latin letters, and all letters through the layout (ctynz,hm).
+  std::size_t suspects = 0;
 };
 
-// Each word of Latin letters (with the keys that stand for Russian letters around and inside it: ;
+// Line by line (a line is judged as a whole, so that a stream cut anywhere gives the same result),
+// each word of Latin letters (with the keys that stand for Russian letters around and inside it: ;
 // ' , . [ ] ` < > and their shifted forms) is read through `layout` (the table of Russian typed with
 // the Latin layout on), and repaired when it then reads clearly better as Russian than it did as it
 // was. A word in a tag of markup or in a run of code (one that holds \ / @ = _ # $ % or a digit,

@@ -19,12 +19,11 @@ Beside the pairs, each language's one-letter words: the letters that stand alone
 once in ONE_LETTER_SHARE words of its text.
 """
 
-import argparse
 import gettext
 import subprocess
 import sys
 
-from letter_pairs import ROOT, page_text, pair_counts, write_or_check
+from letter_pairs import ROOT, generate_from_packages, page_text, pair_counts
 
 OUTPUT = ROOT / "detect" / "cyrillic_pairs.cpp"
 
@@ -68,16 +67,6 @@ LANGUAGES = [
         manpages("manpages-mk"), catalog("libglib2.0-data", "mk", "glib20"),
         catalog("libgtk2.0-common", "mk", "gtk20"), catalog("libgtk2.0-common", "mk", "gtk20-properties")]),
 ]
-
-
-def installed_version(package):
-    shown = subprocess.run(["dpkg-query", "-W", "-f=${Version}", package], capture_output=True, text=True)
-    return shown.stdout.strip() if shown.returncode == 0 else None
-
-
-def missing_packages():
-    wanted = {(package, version) for language in LANGUAGES for package, version, _, _ in language.sources}
-    return sorted(f"{package} {version}" for package, version in wanted if installed_version(package) != version)
 
 
 def catalog_text(path):
@@ -155,14 +144,7 @@ def made_file():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true")
-    arguments = parser.parse_args()
-    missing = missing_packages()
-    if missing:
-        print("needs these Debian packages at these versions: " + ", ".join(missing), file=sys.stderr)
-        return 77 if arguments.check else 2
-    return write_or_check(OUTPUT, made_file(), arguments.check)
+    return generate_from_packages(__doc__.splitlines()[0], [(package, version) for language in LANGUAGES for package, version, _, _ in language.sources], OUTPUT, made_file)
 
 
 if __name__ == "__main__":

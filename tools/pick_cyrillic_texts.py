@@ -17,13 +17,11 @@ kind, as the corpus reads them:
 - code: a few entries of the catalog as a .po file holds them.
 """
 
-import argparse
 import gettext
 import re
-import subprocess
 import sys
 
-from letter_pairs import ROOT, write_or_check
+from letter_pairs import ROOT, generate_from_packages
 
 OUTPUT = ROOT / "tests" / "data" / "guess" / "cyrillic.txt"
 
@@ -44,16 +42,6 @@ CATALOGS = {
 }
 
 PER_CATALOG = {"prose": 2, "short": 3, "code": 1}
-
-
-def installed_version(package):
-    shown = subprocess.run(["dpkg-query", "-W", "-f=${Version}", package], capture_output=True, text=True)
-    return shown.stdout.strip() if shown.returncode == 0 else None
-
-
-def missing_packages():
-    wanted = {(package, version) for catalogs in CATALOGS.values() for package, version, _ in catalogs}
-    return sorted(f"{package} {version}" for package, version in wanted if installed_version(package) != version)
 
 
 def messages(language, domain):
@@ -123,14 +111,7 @@ def made_file():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true")
-    arguments = parser.parse_args()
-    missing = missing_packages()
-    if missing:
-        print("needs these Debian packages at these versions: " + ", ".join(missing), file=sys.stderr)
-        return 77 if arguments.check else 2
-    return write_or_check(OUTPUT, made_file(), arguments.check)
+    return generate_from_packages(__doc__.splitlines()[0], [(package, version) for catalogs in CATALOGS.values() for package, version, _ in catalogs], OUTPUT, made_file)
 
 
 if __name__ == "__main__":

@@ -169,6 +169,32 @@ TEST_F(AnalysisTest, GuessSaysWhenTheTextReadsRightAsItIs) {
   }
 }
 
+// A word typed with the Latin layout on in code or among Russian that reads right: --guess names
+// the repair of just those words as a plan, --table best makes it, and the plan does it by name.
+TEST_F(AnalysisTest, WordsTypedWithTheWrongLayoutAreRetypedAndNothingElse) {
+  struct Case {
+    std::string text;
+    std::string repaired;
+  };
+  const std::vector<Case> cases = {
+      {"print('jib,rf')\n", "print('" + Bytes("ошибка") + "')\n"},
+      {Bytes("Отчёт лежит в gfgrt на сервере, см. report.docx"), Bytes("Отчёт лежит в папке на сервере, см. report.docx")},
+  };
+  for (const Case& c : cases) {
+    WriteFile(Work("typed.txt"), c.text);
+    const RunResult guess = Run({"typed.txt", "--guess"});
+    ASSERT_EQ(guess.exitCode, 0) << guess.err;
+    EXPECT_NE(guess.out.find("Plan: --plan words:jcuken-typed-as-qwerty.charset"), std::string::npos) << guess.out;
+    EXPECT_EQ(guess.out.find("almost certain"), std::string::npos) << guess.out;
+    const RunResult best = Run({"typed.txt", "--table", "best"});
+    EXPECT_EQ(best.exitCode, 0) << best.err;
+    EXPECT_EQ(best.out, c.repaired) << best.err;
+    const RunResult named = Run({"typed.txt", "--plan", "words:jcuken-typed-as-qwerty.charset"});
+    EXPECT_EQ(named.exitCode, 0) << named.err;
+    EXPECT_EQ(named.out, c.repaired) << named.err;
+  }
+}
+
 TEST_F(AnalysisTest, GuessPreviewIsOneLineOfTheStart) {
   std::string text = "\r\n\t " + Bytes(testing::kSentence) + "\r\n";
   for (int i = 0; i < 1000; ++i) text += Bytes(testing::kPangram) + "\r\n";

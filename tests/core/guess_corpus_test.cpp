@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "detect/guess.h"
+#include "detect/layout_words.h"
 #include "detect/parts.h"
 #include "strings/cp1251.h"
+#include "tests/core/corpus_files.h"
 #include "table/charset_file.h"
 #include "table/decode.h"
 #include "table/presets.h"
@@ -21,21 +23,12 @@
 namespace tarvisk {
 namespace {
 
+using testing::ReadBytes;
+using testing::Split;
+
 const std::filesystem::path kCorpus = TARVISK_GUESS_CORPUS_DIR;
 
-std::string ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
-std::vector<std::string> Split(std::string_view whole, std::string_view separator) {
-  std::vector<std::string> parts;
-  for (std::size_t end; (end = whole.find(separator)) != std::string_view::npos;) {
-    parts.emplace_back(whole.substr(0, end));
-    whole.remove_prefix(end + separator.size());
-  }
-  return parts;
-}
 
 struct Text {
   std::string kind;  // "prose", "code", ...: the header's word before the colon
@@ -124,6 +117,8 @@ constexpr Form kForms[] = {
     // Text saved as UTF-8 twice: the second decoding brings back every letter, the table only Russian ones.
     {"cyrillic-utf8-file-utf8-shown-as-cp1251", "cyrillic.txt", ReadingKind::Utf8Twice, "", true},
     {"cyrillic-clean-cp1251", "cyrillic.txt", ReadingKind::AsIs, ""},
+    // One word typed with the wrong layout among text that reads right: only that word retyped.
+    {"one-word-typed-as-qwerty", "russian.txt", ReadingKind::AsIs, "words:jcuken-typed-as-qwerty", true},
     {"cyrillic-clean-utf8", "cyrillic.txt", ReadingKind::Utf8, ""},
 };
 
@@ -136,6 +131,18 @@ std::string Named(const Guess& guess, const std::vector<TextReading>& readings,
          std::string(ConfidenceInWords(candidate.confidence)) + "): " + Cp1251ToUtf8(candidate.preview);
 }
 
+// What an answer makes of its reading: through its table, or with its words retyped.
+std::string Repaired(const GuessCandidate& chosen, const std::vector<TextReading>& readings,
+                     const std::vector<CandidateTable>& tables) {
+  const std::string& read = readings[chosen.reading].cp1251;
+  if (!chosen.plan.steps.empty() && chosen.plan.steps.back().kind == StepKind::Words) {
+    const auto layout = std::find_if(tables.begin(), tables.end(),
+                                     [&](const CandidateTable& t) { return t.stepName == chosen.plan.steps.back().table; });
+    return RepairLayoutWords(read, layout->table).text;
+  }
+  return chosen.table == kNoTable ? read : Decode(read, tables[chosen.table].table);
+}
+
 struct Tally {
   int right = 0;
   int all = 0;
@@ -145,7 +152,7 @@ TEST(GuessCorpus, NamesTheRepairOfBrokenTextAndLeavesCleanTextAlone) {
   const std::vector<CandidateTable> tables = ShippedTables();
   std::map<std::string, Tally> byForm, byKind, byConfidence;
   int wrongButCertain = 0;
-  Tally broken, clean;
+  Tally broken, clean, words;
   for (const Form& form : kForms) {
     const std::vector<Text> texts = Texts(form.texts);
     const std::vector<std::string> cases =
@@ -155,15 +162,14 @@ TEST(GuessCorpus, NamesTheRepairOfBrokenTextAndLeavesCleanTextAlone) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
       if (cases[i].empty()) continue;  // a form not made of this kind of text
       const std::vector<TextReading> readings = ChainReadings(cases[i]);
-      const Guess guess = GuessRepair(readings, tables);
+      Guess guess = GuessRepair(readings, tables);
+      OfferLayoutWords(guess, readings, tables);  // as the converter does
       const GuessCandidate& chosen = guess.candidates.front();
       const bool sameReading = readings[chosen.reading].kind == form.reading;
       const bool sameTable =
           isClean ? chosen.table == kNoTable
                   : chosen.table != kNoTable && tables[chosen.table].name.find(form.table) != std::string::npos;
-      const std::string repaired = chosen.table == kNoTable
-                                       ? readings[chosen.reading].cp1251
-                                       : Decode(readings[chosen.reading].cp1251, tables[chosen.table].table);
+      const std::string repaired = Repaired(chosen, readings, tables);
       const bool sameText = repaired == Utf8ToCp1251Lossy(texts[i].utf8);
       const bool right = form.exact ? sameText && guess.readsRight == isClean
                                     : (sameReading && sameTable && guess.readsRight == isClean) || sameText;
@@ -172,14 +178,18 @@ TEST(GuessCorpus, NamesTheRepairOfBrokenTextAndLeavesCleanTextAlone) {
                   << "\n  text:     " << (readings.size() > 1 ? cases[i] : Cp1251ToUtf8(cases[i]))
                   << "\n  expected: " << ReadingInWords(form.reading) << ", " << (isClean ? "as it is" : form.table)
                   << "\n  chosen:   " << Named(guess, readings, tables, 0)
+                  << "\n  made:     " << Cp1251ToUtf8(repaired).substr(0, 400)
                   << "\n  next:     " << (guess.candidates.size() > 1 ? Named(guess, readings, tables, 1) : "") << "\n";
       const std::string confidence(ConfidenceInWords(chosen.confidence));
       if (!right && chosen.confidence == Confidence::AlmostCertain) {
         ++wrongButCertain;
         std::cout << "WRONG BUT ALMOST CERTAIN: " << form.file << " / " << texts[i].name << "\n";
       }
+      // One word typed wrong is a form of its own, weighed apart: the guess often names the layout
+      // table over the whole text for it, which is not the very text.
+      const bool oneWord = std::string_view(form.table).starts_with("words:");
       for (Tally* tally : {&byConfidence[confidence], &byForm[form.file], &byKind[(isClean ? "clean " : "broken ") + texts[i].kind],
-                           isClean ? &clean : &broken}) {
+                           isClean ? &clean : oneWord ? &words : &broken}) {
         tally->right += right ? 1 : 0;
         ++tally->all;
       }
@@ -197,16 +207,17 @@ TEST(GuessCorpus, NamesTheRepairOfBrokenTextAndLeavesCleanTextAlone) {
   // wrong layout on): the figures, not each text, are what must hold.
   EXPECT_GE(broken.right, broken.all * 98 / 100) << "broken texts repaired right";
   EXPECT_GE(clean.right, clean.all * 98 / 100) << "clean texts left alone";
+  std::cout << "one word typed wrong, the very text: " << words.right << "/" << words.all << "\n";
+  EXPECT_GE(words.right, words.all * 70 / 100) << "one word typed wrong repaired into the very text";
   EXPECT_EQ(wrongButCertain, 0) << "answers called almost certain that are wrong";
 }
 
 // What the guess's answer makes of the text.
 std::string Answered(const std::string& bytes, const std::vector<CandidateTable>& tables) {
   const std::vector<TextReading> readings = StandardReadings(bytes);
-  const Guess guess = GuessRepair(readings, tables);
-  const GuessCandidate& chosen = guess.candidates.front();
-  const std::string& read = readings[chosen.reading].cp1251;
-  return chosen.table == kNoTable ? read : Decode(read, tables[chosen.table].table);
+  Guess guess = GuessRepair(readings, tables);
+  OfferLayoutWords(guess, readings, tables);
+  return Repaired(guess.candidates.front(), readings, tables);
 }
 
 // Text broken in parts (tests/data/guess/broken/parts-*.txt, what each should read as beside it):

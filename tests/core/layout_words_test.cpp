@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "strings/cp1251.h"
+#include "tests/core/corpus_files.h"
 #include "table/charset_file.h"
 #include "table/presets.h"
 
 namespace tarvisk {
 namespace {
 
-std::string ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testing::ReadBytes;
+using testing::Split;
+
 
 const SubstitutionTable& Layout() {
   static const SubstitutionTable table = [] {
@@ -92,14 +92,6 @@ TEST(LayoutWords, FindsNothingToRepairInTheCleanTextsOfTheCorpus) {
   }
 }
 
-std::vector<std::string> Split(std::string_view whole, std::string_view separator) {
-  std::vector<std::string> parts;
-  for (std::size_t end; (end = whole.find(separator)) != std::string_view::npos;) {
-    parts.emplace_back(whole.substr(0, end));
-    whole.remove_prefix(end + separator.size());
-  }
-  return parts;
-}
 
 struct CorpusText {
   std::string name;  // what follows the kind on its "=== kind: name" line
