@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "app/shell/app.h"
+#include "app/shell/column_titles.h"
 #include "app/shell/dialog_template.h"
 #include "app/shell/ui_text.h"
 
@@ -60,10 +61,11 @@ void FillList(HWND list, const GuessChoice& choice) {
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT);
   RECT area{};
   GetClientRect(list, &area);
-  const int width = area.right - area.left - GetSystemMetrics(SM_CXVSCROLL);
+  const int width = area.right - area.left - SystemMetricForDpi(SM_CXVSCROLL, WindowDpi(list));
   AddColumn(list, 0, text::kGuessColumnTable, width * kRepairShare / 100);
   AddColumn(list, 1, text::kGuessColumnSure, width * kSurenessShare / 100);
   AddColumn(list, 2, text::kGuessColumnPreview, width - width * (kRepairShare + kSurenessShare) / 100);
+  DrawColumnTitlesWhole(list);
   for (std::size_t index = 0; index < choice.rows.size(); ++index) {
     const GuessRow& row = choice.rows[index];
     const int at = static_cast<int>(index);

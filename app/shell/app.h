@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/shell/dpi.h"
 #include "app/shell/menu.h"
 #include "table/substitution_table.h"
 
@@ -75,6 +76,11 @@ struct App {
   HWND tooltip = nullptr;
   std::array<HWND, kTableSize> cells{};
   HFONT paneFont = nullptr;
+  // The default GUI font at the window's DPI, made when that is not the system's; null while the stock
+  // font is the one (always at the system's DPI).
+  HFONT guiFont = nullptr;
+  HFONT tooltipFont = nullptr;  // the same for the tooltips' status font
+  int dpi = kLayoutDpi;  // the window's: its layout's pixels are scaled by dpi / 96
   HMENU menuBar = nullptr;
   HACCEL accelerators = nullptr;
   IDropTarget* dropTarget = nullptr;
@@ -170,6 +176,8 @@ LRESULT CALLBACK PaneScrollProc(HWND window, UINT message, WPARAM wParam, LPARAM
 void CreateFocusAccelerators(App& app);
 bool BuildMenuBar(App& app);
 void DestroyMenuResources(App& app);
+// The menu font and the owner-drawn entries' sizes at the window's (new) DPI.
+void ScaleMenuToDpi(App& app);
 void MeasureMenuEntry(App& app, MEASUREITEMSTRUCT& measure);
 void DrawMenuEntry(App& app, const DRAWITEMSTRUCT& draw);
 // The App a main window belongs to (attached when the window is created).

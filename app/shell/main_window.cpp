@@ -2,6 +2,7 @@
 // creation of its controls as the layout gives them.
 #include "app/shell/main_window.h"
 
+#include <initializer_list>
 
 #include "app/panes/text_view.h"
 #include "app/shell/commands.h"
@@ -80,6 +81,7 @@ LRESULT HandleMainWindowMessage(App& app, HWND window, UINT message, WPARAM wPar
     case WM_MEASUREITEM: MeasureMenuEntry(app, *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)); return TRUE;
     case WM_DRAWITEM: DrawMenuEntry(app, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
     case WM_EXITMENULOOP: ForgetEscapePress(); return 0;
+    case WM_DPICHANGED: ApplyDpi(app, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
     default: return DefWindowProcW(window, message, wParam, lParam);
   }
 }
@@ -132,6 +134,56 @@ bool RegisterMainWindowClass(HINSTANCE instance) {
 
 bool IsEditClass(const wchar_t* windowClass) { return lstrcmpiW(windowClass, L"Edit") == 0; }
 
+constexpr int kPaneFontPoints = 8;
+
+// The stock GUI font is made at the system's DPI; a window at another one gets a copy of its own.
+HFONT CreateGuiFontForDpi(int dpi) {
+  const int system = SystemDpi();
+  if (dpi == system) return nullptr;
+  LOGFONTW font{};
+  if (!GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font)) return nullptr;
+  font.lfHeight = MulDiv(font.lfHeight, dpi, system);
+  return CreateFontIndirectW(&font);
+}
+
+// Sizes the window made at the layout's size to the layout at its own DPI, keeping its top-left.
+void SizeToDpi(App& app) {
+  app.dpi = WindowDpi(app.window);
+  app.guiFont = CreateGuiFontForDpi(app.dpi);
+  if (app.dpi == kLayoutDpi) return;
+  const SIZE outer = MainWindowOuterSize(app.dpi);
+  SetWindowPos(app.window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A tooltip takes the system's status font, made at the system's DPI; a window at another DPI gives
+// its tooltips a copy at its own (and keeps giving one once it has).
+void SetTooltipFont(App& app) {
+  if (app.dpi == SystemDpi() && !app.tooltipFont) return;
+  NONCLIENTMETRICSW metrics{};
+  if (!NonClientMetricsForDpi(metrics, app.dpi)) return;
+  const HFONT font = CreateFontIndirectW(&metrics.lfStatusFont);
+  if (!font) return;
+  SendMessageW(app.tooltip, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (app.tooltipFont) DeleteObject(app.tooltipFont);
+  app.tooltipFont = font;
+}
+
+HFONT FontOfControl(const App& app, HWND control) {
+  const bool pane = control == app.sourcePane || control == app.outputPane;
+  return pane && app.paneFont ? app.paneFont : GuiFont(app);
+}
+
+void PlaceControlsAtDpi(App& app) {
+  for (HWND control : app.tabOrder) {
+    const auto layout = LayoutOfControl(static_cast<int>(GetWindowLongPtrW(control, GWLP_ID)));
+    if (!layout) continue;
+    const RECT place = PlaceAtDpi(*layout, app.dpi);
+    SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontOfControl(app, control)), TRUE);
+  }
+}
+
 // The panes are windows of the Edit class that the text view takes over.
 bool IsPane(const ControlLayout& layout) {
   return layout.number == kSourcePaneId || layout.number == kOutputPaneId;
@@ -143,9 +195,9 @@ App* AppOfWindow(HWND window) {
   return reinterpret_cast<App*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-SIZE MainWindowOuterSize() {
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&frame, kMainWindowStyle, FALSE, 0);
+SIZE MainWindowOuterSize(int dpi) {
+  RECT frame{0, 0, ScaleToDpi(kClientWidth, dpi), ScaleToDpi(kClientHeight, dpi)};
+  AdjustWindowRectForDpi(frame, kMainWindowStyle, 0, dpi);
   return SIZE{frame.right - frame.left, frame.bottom - frame.top};
 }
 
@@ -156,6 +208,7 @@ bool CreateMainWindow(App& app) {
   const HWND window = CreateWindowExW(0, kWindowClassName, title.c_str(), kMainWindowStyle, 0, 0, outer.cx,
                                       outer.cy, nullptr, nullptr, app.instance, &app);
   if (!window) return false;
+  SizeToDpi(app);
   CreateFocusAccelerators(app);
   RECT created{};
   GetWindowRect(window, &created);
@@ -174,12 +227,15 @@ bool CreateTooltipControl(App& app) {
   app.tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, app.window, nullptr,
                                 app.instance, nullptr);
-  return app.tooltip != nullptr;
+  if (!app.tooltip) return false;
+  SetTooltipFont(app);
+  return true;
 }
 
 HWND CreateControl(App& app, const ControlLayout& layout) {
-  const HWND control = CreateWindowExW(layout.extendedStyle, layout.windowClass, L"", layout.style, layout.x,
-                                       layout.y, layout.width, layout.height, app.window,
+  const RECT place = PlaceAtDpi(layout, app.dpi);
+  const HWND control = CreateWindowExW(layout.extendedStyle, layout.windowClass, L"", layout.style, place.left,
+                                       place.top, place.right - place.left, place.bottom - place.top, app.window,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.number)),
                                        app.instance, nullptr);
   if (!control) return nullptr;
@@ -187,7 +243,7 @@ HWND CreateControl(App& app, const ControlLayout& layout) {
     DestroyWindow(control);
     return nullptr;
   }
-  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont(app)), TRUE);
   if (IsEditClass(layout.windowClass))
     SetWindowSubclass(control, EditFocusProc, kEditFocusSubclassId, reinterpret_cast<DWORD_PTR>(&app));
   app.tabOrder.push_back(control);
@@ -224,6 +280,47 @@ int FocusedControlNumber(const App& app) {
   if (!focus) return kNoControl;
   const int number = static_cast<int>(GetWindowLongPtrW(focus, GWLP_ID));
   return ControlWindow(app, number) == focus ? number : kNoControl;
+}
+
+std::optional<ControlLayout> LayoutOfControl(int number) {
+  if (number >= 0 && number < kTableSize) return CellLayout(number);
+  for (const ControlLayout& layout : {kSourcePaneLayout, kOutputPaneLayout, kWidthSliderLayout, kPatternFieldLayout})
+    if (layout.number == number) return layout;
+  return std::nullopt;
+}
+
+RECT PlaceAtDpi(const ControlLayout& layout, int dpi) {
+  // Edges rather than sizes are scaled, so that neighbours that touch at 96 DPI touch at every DPI.
+  return RECT{ScaleToDpi(layout.x, dpi), ScaleToDpi(layout.y, dpi), ScaleToDpi(layout.x + layout.width, dpi),
+              ScaleToDpi(layout.y + layout.height, dpi)};
+}
+
+HFONT CreatePaneFont(int dpi) {
+  return CreateFontW(-MulDiv(kPaneFontPoints, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                     L"Courier");
+}
+
+HFONT GuiFont(const App& app) {
+  return app.guiFont ? app.guiFont : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+void ApplyDpi(App& app, int dpi, const RECT& suggested) {
+  if (dpi <= 0) return;
+  const HFONT oldGuiFont = app.guiFont;
+  const HFONT oldPaneFont = app.paneFont;
+  app.dpi = dpi;
+  app.guiFont = CreateGuiFontForDpi(dpi);
+  if (oldPaneFont) app.paneFont = CreatePaneFont(dpi);
+  SetWindowPos(app.window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceControlsAtDpi(app);
+  if (app.tooltip) SetTooltipFont(app);
+  ScaleMenuToDpi(app);
+  // The controls hold the new fonts now; the old ones can go.
+  if (oldGuiFont) DeleteObject(oldGuiFont);
+  if (oldPaneFont && oldPaneFont != app.paneFont) DeleteObject(oldPaneFont);
+  InvalidateRect(app.window, nullptr, TRUE);
 }
 
 }  // namespace tarvisk::app

@@ -1,10 +1,11 @@
 // The main window's geometry and the layout of its controls.
 #pragma once
 
-
 #include "app/shell/app.h"
 
 #include <commctrl.h>
+
+#include <optional>
 
 namespace tarvisk::app {
 
@@ -43,11 +44,25 @@ constexpr ControlLayout CellLayout(int code) {
 }
 static_assert(CellLayout(255).x + 20 == 710 && CellLayout(255).y + 20 == 504, "the grid ends at 710, 504");
 
-SIZE MainWindowOuterSize();
+// The outer size for the client area of the layout at `dpi`, with no menu.
+SIZE MainWindowOuterSize(int dpi = kLayoutDpi);
 bool CreateMainWindow(App& app);
 bool CreateTooltipControl(App& app);
-// Creates a control with the default GUI font, appends it to the tab order, and gives an edit control
-// its focus events. Null when the window cannot be made.
+// Creates a control at its layout's place at the window's DPI, with the default GUI font, appends it
+// to the tab order, and gives an edit control its focus events. Null when the window cannot be made.
 HWND CreateControl(App& app, const ControlLayout& layout);
+// The layout of a control by its number; nothing for a number no control has.
+std::optional<ControlLayout> LayoutOfControl(int number);
+// A layout's place in the client area at `dpi`.
+RECT PlaceAtDpi(const ControlLayout& layout, int dpi);
+
+// The panes' font, "Courier" of 8 points at `dpi`. Null when it cannot be made.
+HFONT CreatePaneFont(int dpi);
+// The font every control but the panes has: the default GUI font, at the window's DPI.
+HFONT GuiFont(const App& app);
+
+// The window moved to a monitor of another DPI (WM_DPICHANGED): it takes the place Windows suggests,
+// and every control its place and font at the new DPI, the menu its font and sizes.
+void ApplyDpi(App& app, int dpi, const RECT& suggested);
 
 }  // namespace tarvisk::app

@@ -1,6 +1,9 @@
 // Building the menu bar and the accelerators, and drawing the owner-drawn menu entries.
 #include "app/shell/menu.h"
 
+#include <uxtheme.h>
+#include <vsstyle.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -64,10 +67,9 @@ HBITMAP DecodeFloppyBitmap() {
   return bitmap;
 }
 
-HFONT CreateMenuFont() {
+HFONT CreateMenuFont(int dpi) {
   NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return nullptr;
+  if (!NonClientMetricsForDpi(metrics, dpi)) return nullptr;
   return CreateFontIndirectW(&metrics.lfMenuFont);
 }
 
@@ -130,12 +132,24 @@ bool AppendEntries(App& app, HMENU menu, std::span<const MenuEntry> entries) {
   return true;
 }
 
-bool AppendMenu(App& app, HMENU bar, const MenuTitle& title) {
+// A title of ordinary text, or one drawn by the program as `drawn` says (its text stays readable).
+bool AppendMenu(App& app, HMENU bar, const MenuTitle& title, const MenuEntry* drawn = nullptr) {
   const HMENU popup = CreatePopupMenu();
   if (!popup) return false;
   AppendEntries(app, popup, title.entries);
-  const std::wstring text = ToWide(title.text);
-  if (!AppendMenuW(bar, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), text.c_str())) {
+  std::wstring text = ToWide(title.text);
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_SUBMENU;
+  item.fType = MFT_STRING;
+  item.dwTypeData = text.data();
+  item.hSubMenu = popup;
+  if (drawn) {
+    item.fMask |= MIIM_DATA;
+    item.fType = MFT_OWNERDRAW;
+    item.dwItemData = reinterpret_cast<ULONG_PTR>(drawn);
+  }
+  if (!InsertMenuItemW(bar, static_cast<UINT>(GetMenuItemCount(bar)), TRUE, &item)) {
     DestroyMenu(popup);  // not the bar's, so not destroyed with it
     return false;
   }
@@ -145,7 +159,7 @@ bool AppendMenu(App& app, HMENU bar, const MenuTitle& title) {
 void AppendMenus(App& app, HMENU bar) {
   for (const MenuTitle& title : kMenuBar)
     if (!AppendMenu(app, bar, title)) return;
-  AppendMenu(app, bar, kRepairMenu);
+  AppendMenu(app, bar, kRepairMenu, &kRepairTitle);
 }
 
 // One item per ready table, numbered from kFirstReadyTableCommand in the order they were found.
@@ -171,16 +185,36 @@ SIZE TextSize(HDC dc, const std::wstring& text) {
   return size;
 }
 
-void PaintImage(HDC dc, HBITMAP image, int left, int top) {
+// The image at `side` pixels square: as it is at 96 DPI, each of its pixels repeated at other DPIs
+// (stretched without smoothing, so that it stays sharp).
+void PaintImage(HDC dc, HBITMAP image, int left, int top, int side) {
   const HDC imageDc = CreateCompatibleDC(dc);
   if (!imageDc) return;
   const HGDIOBJ previous = SelectObject(imageDc, image);
-  BitBlt(dc, left, top, kFloppySide, kFloppySide, imageDc, 0, 0, SRCCOPY);  // opaque: no transparent colour
+  // Opaque: the image has no transparent colour.
+  if (side == kFloppySide) {
+    BitBlt(dc, left, top, kFloppySide, kFloppySide, imageDc, 0, 0, SRCCOPY);
+  } else {
+    const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, left, top, side, side, imageDc, 0, 0, kFloppySide, kFloppySide, SRCCOPY);
+    SetStretchBltMode(dc, oldMode);
+  }
   SelectObject(imageDc, previous);
   DeleteDC(imageDc);
 }
 
-void PaintMenuEntry(HDC dc, RECT area, const MenuEntryLook& look, HBITMAP image, HFONT font) {
+// The owner-drawn entries' metrics at one DPI.
+struct EntryMetrics {
+  int imageBox, margin, shortcutGap, separatorHeight, subMenuArrowRoom;
+};
+
+EntryMetrics EntryMetricsAt(int dpi) {
+  return EntryMetrics{ScaleToDpi(kImageBox, dpi), ScaleToDpi(kMargin, dpi), ScaleToDpi(kShortcutGap, dpi),
+                      ScaleToDpi(kSeparatorHeight, dpi), ScaleToDpi(kSubMenuArrowRoom, dpi)};
+}
+
+void PaintMenuEntry(HDC dc, RECT area, const MenuEntryLook& look, HBITMAP image, HFONT font, int dpi) {
+  const EntryMetrics sizes = EntryMetricsAt(dpi);
   if (look.separator) {
     FillRect(dc, &area, GetSysColorBrush(COLOR_MENU));
     const int middle = (area.top + area.bottom) / 2;
@@ -194,18 +228,92 @@ void PaintMenuEntry(HDC dc, RECT area, const MenuEntryLook& look, HBITMAP image,
   SetTextColor(dc, GetSysColor(textColour));
   SetBkMode(dc, TRANSPARENT);
   if (look.image && image)
-    PaintImage(dc, image, area.left + kMargin, area.top + (area.bottom - area.top - kImageBox) / 2);
+    PaintImage(dc, image, area.left + sizes.margin, area.top + (area.bottom - area.top - sizes.imageBox) / 2,
+               sizes.imageBox);
   constexpr UINT kOneLine = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
   RECT labelArea = area;
-  labelArea.left += kMargin + kImageBox + 2 * kMargin;
+  labelArea.left += sizes.margin + sizes.imageBox + 2 * sizes.margin;
   DrawTextW(dc, look.label.c_str(), -1, &labelArea, kOneLine | DT_LEFT);
   RECT shortcutArea = area;
-  shortcutArea.right -= kSubMenuArrowRoom;
+  shortcutArea.right -= sizes.subMenuArrowRoom;
   if (!look.shortcut.empty()) DrawTextW(dc, look.shortcut.c_str(), -1, &shortcutArea, kOneLine | DT_RIGHT);
   if (previousFont) SelectObject(dc, previousFont);
 }
 
 const MenuEntry* EntryOf(ULONG_PTR itemData) { return reinterpret_cast<const MenuEntry*>(itemData); }
+
+// Windows draws its menu bar with the visual style when one is active; Wine draws it in the classic
+// look even then (its own theme reaches the controls only), so a title drawn by the program follows.
+bool SystemMenuBarIsThemed() {
+  static const bool underWine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return !underWine && IsAppThemed() && IsThemeActive();
+}
+
+// A title on the bar as the system draws its own: the theme's bar item where the bar is themed, else
+// the classic look (flat menus: filled with the menu highlight while open; raised: a sunken edge).
+void PaintBarTitle(HWND window, HDC dc, RECT area, const std::wstring& label, UINT state, HFONT font) {
+  const bool open = (state & ODS_SELECTED) != 0;
+  const bool hot = (state & ODS_HOTLIGHT) != 0;
+  const bool grayed = (state & (ODS_GRAYED | ODS_DISABLED | ODS_INACTIVE)) != 0;
+  int textColour = grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT;
+  const HTHEME theme = SystemMenuBarIsThemed() ? OpenThemeData(window, L"MENU") : nullptr;
+  if (theme) {
+    DrawThemeBackground(theme, dc, MENU_BARBACKGROUND, MB_ACTIVE, &area, nullptr);
+    const int itemState = open ? MBI_PUSHED : hot ? MBI_HOT : MBI_NORMAL;
+    if (itemState != MBI_NORMAL) DrawThemeBackground(theme, dc, MENU_BARITEM, itemState, &area, nullptr);
+    CloseThemeData(theme);
+  } else {
+    BOOL flat = FALSE;
+    SystemParametersInfoW(SPI_GETFLATMENU, 0, &flat, 0);
+    FillRect(dc, &area, GetSysColorBrush(flat ? COLOR_MENUBAR : COLOR_MENU));
+    if (flat && (open || hot)) {
+      RECT inner = area;
+      InflateRect(&inner, -1, -1);
+      FillRect(dc, &inner, GetSysColorBrush(COLOR_MENUHILIGHT));
+      FrameRect(dc, &area, GetSysColorBrush(COLOR_HIGHLIGHT));
+      if (!grayed) textColour = COLOR_HIGHLIGHTTEXT;
+    } else if (open || hot) {
+      RECT edge = area;
+      DrawEdge(dc, &edge, open ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+    }
+  }
+  const HGDIOBJ previousFont = font ? SelectObject(dc, font) : nullptr;
+  SetTextColor(dc, GetSysColor(textColour));
+  SetBkMode(dc, TRANSPARENT);
+  // The whole item, margins included, is the text's room: a glyph that reaches past its advance
+  // still shows whole.
+  DrawTextW(dc, label.c_str(), -1, &area, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+  if (previousFont) SelectObject(dc, previousFont);
+}
+
+void MeasureBarTitle(App& app, const MenuEntryLook& look, MEASUREITEMSTRUCT& measure) {
+  const HDC dc = GetDC(app.window);
+  const HGDIOBJ previousFont = app.menuFont ? SelectObject(dc, app.menuFont) : nullptr;
+  const SIZE label = TextSize(dc, look.label);
+  if (previousFont) SelectObject(dc, previousFont);
+  ReleaseDC(app.window, dc);
+  // The system adds twice the menu font's average character width to an owner-drawn item, about what
+  // it leaves beside the text of its own titles: the margins the text's last glyph may reach into.
+  measure.itemWidth = static_cast<UINT>(label.cx);
+  measure.itemHeight = static_cast<UINT>(std::max<int>(SystemMetricForDpi(SM_CYMENU, app.dpi), label.cy));
+}
+
+// Setting an owner-drawn item's type again drops the size the menu keeps for it, so that it is
+// measured anew (at the new DPI) when next shown.
+void ForgetEntrySizes(HMENU menu) {
+  const int count = GetMenuItemCount(menu);
+  for (int position = 0; position < count; ++position) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_FTYPE | MIIM_SUBMENU;
+    if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &item)) continue;
+    if (item.fType & MFT_OWNERDRAW) {
+      item.fMask = MIIM_FTYPE;
+      SetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &item);
+    }
+    if (item.hSubMenu) ForgetEntrySizes(item.hSubMenu);
+  }
+}
 
 }  // namespace
 
@@ -215,7 +323,7 @@ void CreateFocusAccelerators(App& app) {
 
 bool BuildMenuBar(App& app) {
   app.floppyBitmap = DecodeFloppyBitmap();
-  app.menuFont = CreateMenuFont();
+  app.menuFont = CreateMenuFont(app.dpi);
   FindReadyTables(app);
   MakeReadyTableEntries(app);
   app.menuBar = CreateMenu();
@@ -237,12 +345,23 @@ void DestroyMenuResources(App& app) {
   app.menuFont = nullptr;
 }
 
+void ScaleMenuToDpi(App& app) {
+  if (app.menuFont) DeleteObject(app.menuFont);
+  app.menuFont = CreateMenuFont(app.dpi);
+  if (!app.menuBar) return;
+  ForgetEntrySizes(app.menuBar);
+  DrawMenuBar(app.window);
+}
+
 void MeasureMenuEntry(App& app, MEASUREITEMSTRUCT& measure) {
   if (measure.CtlType != ODT_MENU || !measure.itemData) return;
-  const MenuEntryLook look = LookOf(*EntryOf(measure.itemData), false);
+  const MenuEntry& entry = *EntryOf(measure.itemData);
+  const MenuEntryLook look = LookOf(entry, false);
+  if (entry.kind == MenuEntryKind::BarTitle) return MeasureBarTitle(app, look, measure);
+  const EntryMetrics sizes = EntryMetricsAt(app.dpi);
   if (look.separator) {
     measure.itemWidth = 0;
-    measure.itemHeight = kSeparatorHeight;
+    measure.itemHeight = static_cast<UINT>(sizes.separatorHeight);
     return;
   }
   const HDC dc = GetDC(app.window);
@@ -251,18 +370,23 @@ void MeasureMenuEntry(App& app, MEASUREITEMSTRUCT& measure) {
   const SIZE shortcut = TextSize(dc, look.shortcut);
   if (previousFont) SelectObject(dc, previousFont);
   ReleaseDC(app.window, dc);
-  int width = kMargin + kImageBox + 2 * kMargin + label.cx + kSubMenuArrowRoom;
-  if (!look.shortcut.empty()) width += kShortcutGap + shortcut.cx;
+  int width = sizes.margin + sizes.imageBox + 2 * sizes.margin + label.cx + sizes.subMenuArrowRoom;
+  if (!look.shortcut.empty()) width += sizes.shortcutGap + shortcut.cx;
   measure.itemWidth = static_cast<UINT>(width);
-  const int height = std::max({GetSystemMetrics(SM_CYMENU), kImageBox + 4, static_cast<int>(label.cy) + 4});
+  const int room = ScaleToDpi(4, app.dpi);
+  const int height = std::max({SystemMetricForDpi(SM_CYMENU, app.dpi), sizes.imageBox + room,
+                               static_cast<int>(label.cy) + room});
   measure.itemHeight = static_cast<UINT>(height);
 }
 
 void DrawMenuEntry(App& app, const DRAWITEMSTRUCT& draw) {
   if (draw.CtlType != ODT_MENU || !draw.itemData) return;
-  MenuEntryLook look = LookOf(*EntryOf(draw.itemData), (draw.itemState & ODS_SELECTED) != 0);
+  const MenuEntry& entry = *EntryOf(draw.itemData);
+  MenuEntryLook look = LookOf(entry, (draw.itemState & ODS_SELECTED) != 0);
+  if (entry.kind == MenuEntryKind::BarTitle)
+    return PaintBarTitle(app.window, draw.hDC, draw.rcItem, look.label, draw.itemState, app.menuFont);
   look.grayed = (draw.itemState & (ODS_GRAYED | ODS_DISABLED)) != 0;
-  PaintMenuEntry(draw.hDC, draw.rcItem, look, app.floppyBitmap, app.menuFont);
+  PaintMenuEntry(draw.hDC, draw.rcItem, look, app.floppyBitmap, app.menuFont, app.dpi);
 }
 
 }  // namespace tarvisk::app

@@ -12,7 +12,8 @@
 namespace tarvisk::app {
 
 // ReadyTables: the sub-menu whose items are the ready tables found beside the program at start-up.
-enum class MenuEntryKind { Item, ImageItem, Separator, SubMenu, ReadyTables };
+// BarTitle: a title on the menu bar that the program draws itself.
+enum class MenuEntryKind { Item, ImageItem, Separator, SubMenu, ReadyTables, BarTitle };
 
 struct MenuEntry {
   MenuEntryKind kind;
@@ -88,6 +89,10 @@ inline constexpr MenuEntry kRepairEntries[] = {
 };
 // After the program's three menus.
 inline constexpr MenuTitle kRepairMenu{text::kMenuRepair, kRepairEntries};
+// Its title is drawn by the program, measured with the font it is drawn in and room left for every
+// glyph: the system's own bar items cut the last letter of "Исправить" where a glyph reaches past its
+// advance (as under Wine). The program's three titles stay ordinary text.
+inline constexpr MenuEntry kRepairTitle{MenuEntryKind::BarTitle, text::kMenuRepair};
 
 constexpr int CountCommand(std::span<const MenuEntry> entries, int command) {
   int count = 0;

@@ -14,7 +14,6 @@ namespace tarvisk::app {
 namespace {
 
 constexpr wchar_t kOldProcProperty[] = L"oldproc";
-constexpr int kPaneFontPoints = 8;
 
 void StartPlatform(App& app) {
   app.oleStarted = SUCCEEDED(OleInitialize(nullptr));
@@ -29,17 +28,8 @@ void InstallPaneScrollProc(HWND pane) {
   SetPropW(pane, kOldProcProperty, reinterpret_cast<HANDLE>(previous));
 }
 
-HFONT CreatePaneFont() {
-  const HDC display = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
-  if (!display) return nullptr;
-  const int height = -MulDiv(kPaneFontPoints, GetDeviceCaps(display, LOGPIXELSY), 72);
-  DeleteDC(display);
-  return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Courier");
-}
-
 void SetPaneFont(App& app) {
-  app.paneFont = CreatePaneFont();
+  app.paneFont = CreatePaneFont(app.dpi);
   if (!app.paneFont) return;  // the panes keep the default GUI font
   SendMessageW(app.sourcePane, WM_SETFONT, reinterpret_cast<WPARAM>(app.paneFont), TRUE);
   SendMessageW(app.outputPane, WM_SETFONT, reinterpret_cast<WPARAM>(app.paneFont), TRUE);
@@ -116,6 +106,8 @@ void ShutDown(App& app) {
   if (app.window) DestroyWindow(app.window);
   DestroyMenuResources(app);
   if (app.paneFont) DeleteObject(app.paneFont);
+  if (app.guiFont) DeleteObject(app.guiFont);
+  if (app.tooltipFont) DeleteObject(app.tooltipFont);
   if (app.oleStarted) OleUninitialize();
   const HINSTANCE instance = app.instance;
   app = App{};

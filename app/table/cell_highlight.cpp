@@ -154,7 +154,7 @@ void GiveFocusedFieldItsCaret(App& app, int control) {
 
 void RecreateSourceCaret(App& app) {
   DestroyCaret();
-  CreateCaret(app.sourcePane, nullptr, kCaretWidth, kCaretHeight);
+  CreateCaret(app.sourcePane, nullptr, ScaleToDpi(kCaretWidth, app.dpi), ScaleToDpi(kCaretHeight, app.dpi));
   SetCaretBlinkTime(kCaretBlinkMs);
   ShowCaret(nullptr);
 }

@@ -126,7 +126,8 @@ TEST_F(Menu, FourthMenuHoldsTheRepairCommandsAfterTheProgramsThree) {
   const HMENU bar = GetMenu(app().window);
   const ItemSeen title = ItemAt(bar, 3);
   EXPECT_EQ(title.text, L"\x0418\x0441\x043F\x0440\x0430\x0432\x0438\x0442\x044C");
-  EXPECT_FALSE(title.type & MFT_OWNERDRAW) << "the titles are ordinary text";
+  // Unlike the program's three, drawn by the program: the system's own drawing cuts its last letter.
+  EXPECT_TRUE(title.type & MFT_OWNERDRAW) << "the fourth title is drawn by the program";
   ExpectMenu(GetSubMenu(bar, 3), kRepairMenu);
   EXPECT_NE(GetSubMenu(GetSubMenu(bar, 3), 1), nullptr) << "the ready tables are a sub-menu";
 }
@@ -258,6 +259,93 @@ TEST_F(Menu, ShortcutReminderMakesTheEntryWider) {
   const HMENU file = GetSubMenu(GetMenu(app().window), 0);
   const PaintedEntry exit(app(), file, 4, false);  // "Выход"
   EXPECT_GT(withShortcut.measured().cx, exit.measured().cx);
+}
+
+// The pixels of `text` drawn centred in a box of `width` x `height`, nothing clipped, on `background`.
+std::vector<COLORREF> UnclippedText(HDC dc, HFONT font, const std::wstring& text, int width, int height,
+                                    int canvasWidth, COLORREF background) {
+  const HBRUSH brush = CreateSolidBrush(background);
+  RECT all{0, 0, canvasWidth, height};
+  FillRect(dc, &all, brush);
+  DeleteObject(brush);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
+  SetBkMode(dc, TRANSPARENT);
+  RECT box{0, 0, width, height};
+  DrawTextW(dc, text.c_str(), -1, &box, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX | DT_NOCLIP);
+  SelectObject(dc, previous);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < canvasWidth; ++x) pixels.push_back(GetPixel(dc, x, y));
+  return pixels;
+}
+
+TEST_F(Menu, FourthTitleIsMeasuredInItsFontAndShowsEveryPixelOfItsText) {
+  const HMENU bar = GetMenu(app().window);
+  RECT item{};
+  ASSERT_TRUE(GetMenuItemRect(app().window, bar, 3, &item));
+  const int width = item.right - item.left;
+  const int height = item.bottom - item.top;
+  const std::wstring title = L"\x0418\x0441\x043F\x0440\x0430\x0432\x0438\x0442\x044C";
+  const int canvasWidth = width + 40;
+
+  const HDC screen = GetDC(nullptr);
+  const HDC dc = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, canvasWidth, height);
+  ReleaseDC(nullptr, screen);
+  const HGDIOBJ previous = SelectObject(dc, bitmap);
+
+  // Measured with the menu font, the one it is drawn in.
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_DATA;
+  ASSERT_TRUE(GetMenuItemInfoW(bar, 3, TRUE, &info));
+  MEASUREITEMSTRUCT measure{};
+  measure.CtlType = ODT_MENU;
+  measure.itemData = info.dwItemData;
+  SendMessageW(app().window, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+  const HGDIOBJ font = SelectObject(dc, app().menuFont);
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, title.c_str(), static_cast<int>(title.size()), &extent);
+  SelectObject(dc, font);
+  EXPECT_EQ(measure.itemWidth, static_cast<UINT>(extent.cx));
+  EXPECT_GT(width, extent.cx) << "the bar gives the item room beside its text";
+
+  BOOL flat = FALSE;
+  SystemParametersInfoW(SPI_GETFLATMENU, 0, &flat, 0);
+  const COLORREF background = GetSysColor(flat ? COLOR_MENUBAR : COLOR_MENU);
+  const std::vector<COLORREF> whole = UnclippedText(dc, app().menuFont, title, width, height, canvasWidth,
+                                                    RGB(1, 2, 3));
+  RECT all{0, 0, canvasWidth, height};
+  const HBRUSH marker = CreateSolidBrush(RGB(1, 2, 3));
+  FillRect(dc, &all, marker);
+  DeleteObject(marker);
+  DRAWITEMSTRUCT draw{};
+  draw.CtlType = ODT_MENU;
+  draw.itemAction = ODA_DRAWENTIRE;
+  draw.hwndItem = reinterpret_cast<HWND>(bar);
+  draw.hDC = dc;
+  draw.rcItem = RECT{0, 0, width, height};
+  draw.itemData = info.dwItemData;
+  SendMessageW(app().window, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+  int inkRight = -1;
+  int differing = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < canvasWidth; ++x) {
+      const COLORREF drawn = GetPixel(dc, x, y);
+      const COLORREF expected = whole[static_cast<std::size_t>(y * canvasWidth + x)];
+      const bool ink = expected != RGB(1, 2, 3);
+      if (ink) inkRight = std::max(inkRight, x);
+      // Where the unclipped text has ink, the drawn title has the same pixel; the rest is background.
+      if (ink ? drawn != expected : (x < width ? drawn != background : drawn != RGB(1, 2, 3))) ++differing;
+    }
+  }
+  SelectObject(dc, previous);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  EXPECT_GT(inkRight, 0) << "the text is drawn";
+  EXPECT_LT(inkRight, width - 1) << "its last letter stays inside the item";
+  EXPECT_EQ(differing, 0) << "every pixel of the text is drawn, none cut off";
 }
 
 }  // namespace

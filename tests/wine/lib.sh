@@ -18,11 +18,12 @@ tarvisk_wine_env() {
   fi
 }
 
-# Starts Xvfb on a free display (-displayfd) and exports DISPLAY. Sets TARVISK_XVFB_PID.
+# Starts Xvfb on a free display (-displayfd) and exports DISPLAY. Sets TARVISK_XVFB_PID. The screen is
+# 1280x1024 unless TARVISK_XVFB_SCREEN says otherwise (WIDTHxHEIGHT).
 tarvisk_start_xvfb() {
   local display_file
   display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" \
+  Xvfb -displayfd 3 -screen 0 "${TARVISK_XVFB_SCREEN:-1280x1024}x24" -nolisten tcp -noreset 3>"$display_file" \
     >/dev/null 2>&1 &
   TARVISK_XVFB_PID=$!
   local tries=0
