@@ -20,6 +20,8 @@ constexpr double kWordMarginInLatinText = 12.0;
 constexpr double kWordPerLetter = -0.5;
 // How much worse in bits a wider span of a word may read than its best one and still be taken.
 constexpr double kWiderSpanSlack = 8.0;
+// The fewest letters of a word repaired on its own, not beside another.
+constexpr std::size_t kShortestWordAlone = 3;
 // A word of this many capitals or fewer is an abbreviation (CR, LF, API).
 constexpr std::size_t kAbbreviationLength = 4;
 
@@ -160,12 +162,14 @@ struct Reading {
 
 // Whether the word reads clearly better through the layout, judged on its own, as a word between
 // gaps: of the spans from its core to its widest, the one that reads best through the layout.
-Word Judge(std::string_view text, const SubstitutionTable& layout, double margin, const Word& core, const Word& widest) {
+Word Judge(std::string_view text, const SubstitutionTable& layout, double margin, bool besideRepaired,
+           const Word& core, const Word& widest) {
   Word best = core;
   const std::string_view typedCore = text.substr(core.begin, core.end - core.begin);
   const bool abbreviation = typedCore.size() <= kAbbreviationLength &&
                             std::none_of(typedCore.begin(), typedCore.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-  if (abbreviation) return best;
+  // A word of two letters (fc, ok, yf) is too short to tell on its own: only beside a repaired one.
+  if (abbreviation || (typedCore.size() < kShortestWordAlone && !besideRepaired)) return best;
   // A key typed right before or after the word's letters was typed in the same layout (a full stop
   // would be /), so the widest span that reads about as well as the best one is taken. Not a key
   // after a letter of another alphabet (a ; between fields), nor an opening quote or bracket that
@@ -243,11 +247,11 @@ void RepairLine(std::string_view cp1251Text, const SubstitutionTable& layout, La
   });
   const double margin = cyrillicAround ? kWordMargin : kWordMarginInLatinText;
   std::vector<Word> words;
-  for (const auto& [core, widest] : spans) words.push_back(Judge(cp1251Text, layout, margin, core, widest));
+  for (const auto& [core, widest] : spans) words.push_back(Judge(cp1251Text, layout, margin, false, core, widest));
   // Beside a repaired word, a word is judged as among Cyrillic text.
   for (std::size_t i = 0; i < words.size(); ++i) {
     const bool besideRepaired = (i > 0 && words[i - 1].repaired) || (i + 1 < words.size() && words[i + 1].repaired);
-    if (!words[i].repaired && besideRepaired) words[i] = Judge(cp1251Text, layout, kWordMargin, spans[i].first, spans[i].second);
+    if (!words[i].repaired && besideRepaired) words[i] = Judge(cp1251Text, layout, kWordMargin, true, spans[i].first, spans[i].second);
   }
   JudgeLoneLetters(cp1251Text, layout, words);
   for (std::size_t i = 0; i < words.size(); ++i) {
