@@ -17,6 +17,7 @@
 #include "cli/table_spec.h"
 #include "detect/learn.h"
 #include "detect/guess.h"
+#include "detect/parts.h"
 #include "detect/rank.h"
 #include "detect/sample.h"
 #include "strings/byte_string.h"
@@ -217,6 +218,21 @@ std::string Verdict(const Guess& guess, const std::vector<TextReading>& readings
   return std::string(utf8 ? "Reads right as UTF-8" : "Reads right as it is") + sure;
 }
 
+// The repair in parts, when the text does not read one way throughout and one is worth offering:
+// each part's lines (of the sample) and the plan that repairs it.
+std::string PartsLines(const PartsRepair& repair, std::string_view sample, const Candidates& candidates) {
+  if (!repair.worthIt) return {};
+  std::string lines = "In parts (" + std::string(ConfidenceInWords(repair.confidence)) + "), by the lines of the sample:\n";
+  for (const TextPart& part : repair.parts) {
+    const auto first = std::count(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(part.begin), '\n') + 1;
+    const auto last = first + std::count(sample.begin() + static_cast<std::ptrdiff_t>(part.begin),
+                                         sample.begin() + static_cast<std::ptrdiff_t>(part.end) - 1, '\n');
+    lines += "  lines " + DecimalText(first) + "-" + DecimalText(last) + ": --plan " +
+             PlanText(PlanOf(part, candidates.tables)) + "\n";
+  }
+  return lines;
+}
+
 // The converter's options that make the answer.
 std::string PlanLine(const GuessCandidate& answer) { return "Plan: --plan " + PlanText(answer.plan); }
 
@@ -374,12 +390,16 @@ int RunGuess(const Settings& settings) {
   const std::vector<TextReading> readings = ReadingsOf(sample.text, settings);
   Guess guess = GuessRepair(readings, candidates.tables);
   OfferLayoutWords(guess, readings, candidates.tables);
+  // Text that does not read one way throughout has no sure answer for the whole of it.
+  const bool oneWay = ReadsOneWayThroughout(sample.text, candidates.tables);
+  if (!oneWay) guess.candidates.front().confidence = std::min(guess.candidates.front().confidence, Confidence::Unsure);
   // Previews come in the encoding that --table best would write, so a UTF-8 file shows as UTF-8.
   bool utf8Previews = settings.utf8;
   if (!settings.to && !settings.from && !guess.candidates.empty()) {
     utf8Previews = IsUtf8Reading(readings[guess.candidates.front().reading]);
   }
-  const std::string lines = GuessLines(guess, readings, candidates, utf8Previews);
+  std::string lines = GuessLines(guess, readings, candidates, utf8Previews);
+  if (!oneWay) lines += PartsLines(RepairInParts(sample.text, candidates.tables), sample.text, candidates);
   std::FILE* out = BinaryStandardOutput();
   const bool written = std::fwrite(lines.data(), 1, lines.size(), out) == lines.size();
   if (!written || std::fflush(out) != 0) {
@@ -450,6 +470,7 @@ std::optional<Failure> ResolveShippedTables(Settings& settings, HeldStreams& hel
   const std::vector<TextReading> readings = ReadingsOf(sample.text, settings);
   Guess guess = GuessRepair(readings, candidates.tables);
   const bool words = OfferLayoutWords(guess, readings, candidates.tables);
+  CapByParts(guess, sample.text, candidates.tables);
   const GuessCandidate& answer = guess.candidates.front();
   std::vector<TableStep>& steps = settings.tableSteps;
   if (answer.table == kNoTable) {

@@ -1,6 +1,7 @@
 #include "detect/parts.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "detect/language_score.h"
 #include "table/decode.h"
@@ -142,7 +143,47 @@ std::string Joined(const std::vector<std::string_view>& lines, std::size_t first
   return joined;
 }
 
+// How many stretches of lines a text is cut into to see whether it reads one way throughout.
+constexpr std::size_t kCheckedStretches = 8;
+
 }  // namespace
+
+bool ReadsOneWayThroughout(std::string_view bytes, std::span<const CandidateTable> tables) {
+  const std::vector<std::string_view> lines = LinesOf(bytes);
+  const std::size_t share = bytes.size() / kCheckedStretches + 1;
+  std::optional<Answer> first;
+  for (std::size_t i = 0; i < lines.size();) {
+    std::size_t end = i, size = 0;
+    while (end < lines.size() && (end == i || size + lines[end].size() <= share)) size += lines[end++].size();
+    const std::string stretch = Joined(lines, i, end);
+    i = end;
+    if (!HasEvidence(stretch)) continue;
+    Answer answer = Judge(stretch, tables);
+    if (!answer.readsRight && answer.confidence < Confidence::Likely) continue;
+    if (!first) {
+      first = std::move(answer);
+    } else if (!first->SameRepair(answer)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+RepairPlan PlanOf(const TextPart& part, std::span<const CandidateTable> tables) {
+  RepairPlan plan;
+  if (Utf8Decodings(part.kind) >= 1) plan.steps.push_back(Utf8Step());
+  if (Utf8Decodings(part.kind) == 2) {
+    plan.steps.push_back(CodePageStep(CodePage::Cp1251));
+    plan.steps.push_back(Utf8Step());
+  }
+  if (part.table != kNoTable) plan.steps.push_back(TableStep(tables[part.table].stepName));
+  return plan;
+}
+
+void CapByParts(Guess& guess, std::string_view bytes, std::span<const CandidateTable> tables) {
+  if (guess.candidates.empty() || guess.candidates.front().confidence <= Confidence::Unsure) return;
+  if (!ReadsOneWayThroughout(bytes, tables)) guess.candidates.front().confidence = Confidence::Unsure;
+}
 
 PartsRepair RepairInParts(std::string_view bytes, std::span<const CandidateTable> tables) {
   PartsRepair repair;

@@ -39,4 +39,16 @@ struct PartsRepair {
 // `tables` as for GuessRepair.
 PartsRepair RepairInParts(std::string_view bytes, std::span<const CandidateTable> tables);
 
+// Whether the text reads one way from start to end: cut into a few stretches of lines, none that
+// is judged surely (reads right, or a repair at least likely) wants another repair than the first.
+// Cheap beside RepairInParts (a guess on each stretch); where it is false, one answer for the whole
+// text cannot be sure, and the text may be broken in parts.
+bool ReadsOneWayThroughout(std::string_view bytes, std::span<const CandidateTable> tables);
+
+// The plan that repairs a part: its reading's steps and its table's.
+RepairPlan PlanOf(const TextPart& part, std::span<const CandidateTable> tables);
+
+// The guess of the whole text, made unsure where the text does not read one way throughout.
+void CapByParts(Guess& guess, std::string_view bytes, std::span<const CandidateTable> tables);
+
 }  // namespace tarvisk

@@ -195,6 +195,20 @@ TEST_F(AnalysisTest, WordsTypedWithTheWrongLayoutAreRetypedAndNothingElse) {
   }
 }
 
+// A text broken in some lines only: no answer for the whole of it is sure, and --guess lists the
+// plan of each part.
+TEST_F(AnalysisTest, GuessListsTheRepairOfATextBrokenInParts) {
+  const std::string right = Bytes("Загрузка модуля завершена, все настройки прочитаны без ошибок.");
+  // "Не удалось открыть файл журнала, повторите попытку позже." in KOI8-R, as Windows-1251 shows it.
+  const std::string broken = Bytes("оЕ ХДБМПУШ ПФЛТЩФШ ЖБКМ ЦХТОБМБ, РПЧФПТЙФЕ РПРЩФЛХ РПЪЦЕ.");
+  WriteFile(Work("log.txt"), right + "\n" + broken + "\n" + right + "\n");
+  const RunResult result = Run({"log.txt", "--guess"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ParseGuess(result.out).verdict.find("almost certain"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("In parts ("), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("lines 2-2: --plan table:koi8r-shown-as-cp1251.charset"), std::string::npos) << result.out;
+}
+
 TEST_F(AnalysisTest, GuessPreviewIsOneLineOfTheStart) {
   std::string text = "\r\n\t " + Bytes(testing::kSentence) + "\r\n";
   for (int i = 0; i < 1000; ++i) text += Bytes(testing::kPangram) + "\r\n";

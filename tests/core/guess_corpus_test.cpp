@@ -164,6 +164,7 @@ TEST(GuessCorpus, NamesTheRepairOfBrokenTextAndLeavesCleanTextAlone) {
       const std::vector<TextReading> readings = ChainReadings(cases[i]);
       Guess guess = GuessRepair(readings, tables);
       OfferLayoutWords(guess, readings, tables);  // as the converter does
+      CapByParts(guess, cases[i], tables);
       const GuessCandidate& chosen = guess.candidates.front();
       const bool sameReading = readings[chosen.reading].kind == form.reading;
       const bool sameTable =
@@ -237,6 +238,15 @@ TEST(GuessCorpus, RepairsTextBrokenInPartsPartByPart) {
       if (cases[i].empty()) continue;
       const PartsRepair repair = RepairInParts(cases[i], tables);
       const std::string made = repair.worthIt ? repair.text : Answered(cases[i], tables);
+      {  // the converter's answer for the whole text is never wrong and almost certain
+        const std::vector<TextReading> readings = ChainReadings(cases[i]);
+        Guess whole = GuessRepair(readings, tables);
+        OfferLayoutWords(whole, readings, tables);
+        CapByParts(whole, cases[i], tables);
+        const bool wholeRight = Repaired(whole.candidates.front(), readings, tables) == expected[i];
+        EXPECT_FALSE(!wholeRight && whole.candidates.front().confidence == Confidence::AlmostCertain)
+            << form << ": one answer for the whole text, wrong, called almost certain:\n" << Cp1251ToUtf8(expected[i]);
+      }
       const bool right = made == expected[i];
       if (repair.worthIt) {
         Tally& offered = byConfidence[std::string(ConfidenceInWords(repair.confidence))];
