@@ -26,7 +26,7 @@ struct ByteClass {
 };
 
 // How much of a text's start tells which language it reads best in.
-constexpr std::size_t kLanguageProbe = 2048;
+constexpr std::size_t kLanguageProbe = 1024;
 
 // A pair the sample never shows is rare, not impossible: every count gets this much on top.
 constexpr double kUnseenPairCount = 0.5;

@@ -63,7 +63,8 @@ constexpr double kPartsLikelyLead = 15;
 // The part's answer; a repair that is not at least likely, nor far better than the part as it is,
 // leaves the part as it is.
 Answer Judge(std::string_view bytes, std::span<const CandidateTable> tables) {
-  const std::vector<TextReading> readings = StandardReadings(bytes);
+  // A part may be a piece of a sample, cut inside a character at either end.
+  const std::vector<TextReading> readings = StandardReadings(bytes, true);
   const Guess guess = GuessRepair(readings, tables);
   const GuessCandidate& chosen = guess.candidates.front();
   Answer answer;
@@ -143,8 +144,11 @@ std::string Joined(const std::vector<std::string_view>& lines, std::size_t first
   return joined;
 }
 
-// How many stretches of lines a text is cut into to see whether it reads one way throughout.
+// How many stretches of lines, spread over a text, are judged to see whether it reads one way
+// throughout, and how long each is at most: enough for a sure guess, and a quarter of a sample
+// (SampleOf) in all, so that the check costs little beside the guess.
 constexpr std::size_t kCheckedStretches = 8;
+constexpr std::size_t kCheckedBytes = 2048;
 
 }  // namespace
 
@@ -152,11 +156,16 @@ bool ReadsOneWayThroughout(std::string_view bytes, std::span<const CandidateTabl
   const std::vector<std::string_view> lines = LinesOf(bytes);
   const std::size_t share = bytes.size() / kCheckedStretches + 1;
   std::optional<Answer> first;
-  for (std::size_t i = 0; i < lines.size();) {
+  std::size_t offset = 0;  // of line i
+  for (std::size_t i = 0, region = 0; i < lines.size(); ++region) {
+    // Each stretch starts at the first line of its share of the text and is at most kCheckedBytes long.
+    while (i < lines.size() && offset + lines[i].size() <= region * share) offset += lines[i++].size();
     std::size_t end = i, size = 0;
-    while (end < lines.size() && (end == i || size + lines[end].size() <= share)) size += lines[end++].size();
+    while (end < lines.size() && (end == i || size + lines[end].size() <= std::min(share, kCheckedBytes))) {
+      size += lines[end++].size();
+    }
     const std::string stretch = Joined(lines, i, end);
-    i = end;
+    for (; i < end; ++i) offset += lines[i].size();
     if (!HasEvidence(stretch)) continue;
     Answer answer = Judge(stretch, tables);
     if (!answer.readsRight && answer.confidence < Confidence::Likely) continue;

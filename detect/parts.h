@@ -39,8 +39,9 @@ struct PartsRepair {
 // `tables` as for GuessRepair.
 PartsRepair RepairInParts(std::string_view bytes, std::span<const CandidateTable> tables);
 
-// Whether the text reads one way from start to end: cut into a few stretches of lines, none that
-// is judged surely (reads right, or a repair at least likely) wants another repair than the first.
+// Whether the text reads one way from start to end: of a few stretches of lines spread over it (at
+// most 2 KiB each), none that is judged surely (reads right, or a repair at least likely) wants
+// another repair than the first.
 // Cheap beside RepairInParts (a guess on each stretch); where it is false, one answer for the whole
 // text cannot be sure, and the text may be broken in parts.
 bool ReadsOneWayThroughout(std::string_view bytes, std::span<const CandidateTable> tables);
