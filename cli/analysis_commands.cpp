@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "cli/file_io.h"
+#include "cli/guess_answer.h"
 #include "cli/output_file.h"
 #include "cli/platform_io.h"
+#include "cli/report.h"
 #include "cli/table_spec.h"
 #include "detect/learn.h"
 #include "detect/guess.h"
@@ -30,16 +32,6 @@ namespace tarvisk::cli {
 namespace {
 
 using std::filesystem::path;
-
-constexpr std::size_t kShownTables = 3;
-
-// Built by appending: GCC 12 at -O2 warns falsely (-Wrestrict) about "'" + name + "'".
-std::string Quoted(const path& name) {
-  std::string quoted = "'";
-  quoted += DisplayName(name);
-  quoted += '\'';
-  return quoted;
-}
 
 std::string ErrnoReason() { return std::strerror(errno); }
 
@@ -65,12 +57,6 @@ bool IsCharsetFile(const path& file) {
   return true;
 }
 
-// The tables to choose from, the shipped files in name order.
-struct Candidates {
-  std::vector<CandidateTable> tables;
-  std::vector<path> files;  // files[i] holds candidate i
-};
-
 std::optional<Failure> LoadCandidates(const path& directory, Candidates& candidates) {
   std::error_code error;
   std::vector<path> files;
@@ -95,14 +81,10 @@ std::optional<Failure> LoadCandidates(const path& directory, Candidates& candida
   return std::nullopt;
 }
 
-bool IsStandardInput(const path& input) { return input == "-"; }
-
 struct InputSample {
   std::string text;      // the pieces of SampleRanges, joined
   std::size_t head = 0;  // how many bytes at its start are the input's own start, for previews
 };
-
-std::string InputName(const path& input) { return IsStandardInput(input) ? "standard input" : Quoted(input); }
 
 // Standard input, a pipe or a device cannot be sought in: it is read to its end, keeping only a
 // spread sample of it.
@@ -180,112 +162,6 @@ std::vector<TextReading> ReadingsOf(const std::string& sample, const Settings& s
   return readings;
 }
 
-bool IsUtf8Reading(const TextReading& reading) { return ReadsUtf8First(reading.plan); }
-
-// The plans that have names of their own: the file as it is, read as UTF-8 once or twice.
-std::string ReadingName(const RepairPlan& plan) {
-  const RepairPlan once{{Utf8Step()}};
-  const RepairPlan twice{{Utf8Step(), CodePageStep(CodePage::Cp1251), Utf8Step()}};
-  if (plan == once) return "UTF-8 file";
-  if (plan == twice) return "UTF-8 file decoded twice";
-  return {};
-}
-
-// "koi8r-shown-as-cp1251", "UTF-8 file, then koi8r-shown-as-cp1251", "as it is", "UTF-8 file as it is",
-// "UTF-8 file decoded twice, then ..."; any other chain in the words of its steps.
-std::string AnswerName(const GuessCandidate& candidate, const std::vector<TextReading>& readings,
-                       const Candidates& candidates) {
-  const RepairPlan& reading = readings[candidate.reading].plan;
-  if (!candidate.plan.steps.empty() && candidate.plan.steps.back().kind == StepKind::Words) {
-    return PlanInWords(candidate.plan, Language::English);
-  }
-  const std::string file = ReadingName(reading);
-  if (reading.steps.empty() || !file.empty()) {
-    if (reading.steps.size() > 1 && candidate.table == kNoTable) return file;
-    if (candidate.table == kNoTable) return reading.steps.empty() ? "as it is" : file + " as it is";
-    const std::string& table = candidates.tables[candidate.table].name;
-    return reading.steps.empty() ? table : file + ", then " + table;
-  }
-  return PlanInWords(candidate.plan, Language::English);
-}
-
-std::string Verdict(const Guess& guess, const std::vector<TextReading>& readings, const Candidates& candidates) {
-  if (readings.front().cp1251.empty()) return "The input is empty: nothing to repair";
-  const GuessCandidate& answer = guess.candidates.front();
-  const std::string sure = " (" + std::string(ConfidenceInWords(answer.confidence)) + ")";
-  if (!guess.readsRight) return "Repair: " + AnswerName(answer, readings, candidates) + sure;
-  const bool utf8 = IsUtf8Reading(readings[answer.reading]);
-  return std::string(utf8 ? "Reads right as UTF-8" : "Reads right as it is") + sure;
-}
-
-// The repair in parts, when the text does not read one way throughout and one is worth offering:
-// each part's lines (of the sample) and the plan that repairs it.
-std::string PartsLines(const PartsRepair& repair, std::string_view sample, const Candidates& candidates) {
-  if (!repair.worthIt) return {};
-  std::string lines = "In parts (" + std::string(ConfidenceInWords(repair.confidence)) + "), by the lines of the sample:\n";
-  for (const TextPart& part : repair.parts) {
-    const auto first = std::count(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(part.begin), '\n') + 1;
-    const auto last = first + std::count(sample.begin() + static_cast<std::ptrdiff_t>(part.begin),
-                                         sample.begin() + static_cast<std::ptrdiff_t>(part.end) - 1, '\n');
-    lines += "  lines " + DecimalText(first) + "-" + DecimalText(last) + ": --plan " +
-             PlanText(PlanOf(part, candidates.tables)) + "\n";
-  }
-  return lines;
-}
-
-// The converter's options that make the answer.
-std::string PlanLine(const GuessCandidate& answer) { return "Plan: --plan " + PlanText(answer.plan); }
-
-std::string GainText(double gain) {
-  std::array<char, 32> text{};
-  std::snprintf(text.data(), text.size(), "%+.0f bits", gain);
-  return text.data();
-}
-
-// The verdict, then the best three: rank, name, gain, how sure, preview.
-std::string GuessLines(const Guess& guess, const std::vector<TextReading>& readings, const Candidates& candidates,
-                       bool utf8) {
-  const std::size_t shown = std::min(kShownTables, guess.candidates.size());
-  std::vector<std::string> names;
-  std::size_t nameWidth = 0, gainWidth = 0;
-  for (std::size_t i = 0; i < shown; ++i) {
-    names.push_back(AnswerName(guess.candidates[i], readings, candidates));
-    nameWidth = std::max(nameWidth, names.back().size());
-    gainWidth = std::max(gainWidth, GainText(guess.candidates[i].gain).size());
-  }
-  std::string lines = Verdict(guess, readings, candidates) + "\n";
-  if (readings.front().cp1251.empty()) return lines;
-  lines += PlanLine(guess.candidates.front()) + "\n";
-  for (const TextReading& reading : readings) {
-    if (IsUtf8Reading(reading) && reading.lostCharacters != 0) {
-      const bool one = reading.lostCharacters == 1;
-      if (reading.kind != ReadingKind::Utf8 && reading.kind != ReadingKind::Utf8Twice) continue;
-      if (reading.plan.steps.size() > 3) continue;  // said of the readings people know
-      lines += std::string(reading.kind == ReadingKind::Utf8Twice ? "Read as UTF-8 twice, " : "Read as UTF-8, ") +
-               DecimalText(static_cast<std::int64_t>(reading.lostCharacters)) +
-               (one ? " character of the sample has" : " characters of the sample have") +
-               " no code in Windows-1251\n";
-    }
-  }
-  for (std::size_t i = 0; i < shown; ++i) {
-    const GuessCandidate& candidate = guess.candidates[i];
-    lines += DecimalText(static_cast<std::int64_t>(i + 1)) + ". " + names[i];
-    lines += std::string(nameWidth - names[i].size(), ' ');
-    lines += "  " + RightJustify(GainText(candidate.gain), gainWidth, ' ');
-    const std::string_view sure = ConfidenceInWords(candidate.confidence);
-    lines += "  " + std::string(sure) + std::string(std::string_view("almost certain").size() - sure.size(), ' ');
-    lines += "  " + (utf8 ? Cp1251ToUtf8(candidate.preview) : candidate.preview);
-    while (lines.back() == ' ') lines.pop_back();
-    lines += "\n";
-  }
-  return lines;
-}
-
-int Report(const Failure& failure) {
-  WriteErrorLine("tarvisk-cli: " + failure.message);
-  return failure.exitCode;
-}
-
 // A byte for a message: its code, and the character itself unless it is a control code.
 std::string ByteLabel(unsigned char byte) {
   std::string label = DecimalText(byte);
@@ -308,7 +184,7 @@ std::string ConflictMessage(const LearnConflict& conflict) {
 
 std::optional<Failure> WriteTable(const SubstitutionTable& table, const path& name) {
   if (const auto reason = WriteWholeOutput(name, WriteCharsetFile(table))) {
-    return Failure{kExitInputOutput, "cannot write " + (IsStandardInput(name) ? "standard output" : Quoted(name)) +
+    return Failure{kExitInputOutput, "cannot write " + OutputName(name) +
                                          ": " + *reason};
   }
   return std::nullopt;
@@ -328,9 +204,8 @@ std::string GuessOnlyWithItsOptions(const Settings& settings) {
   if (!settings.tableSteps.empty() || settings.width || settings.splitLength ||
       settings.capitalize != CapitalizeRule::None || settings.saveTable || settings.outputFile ||
       settings.outputDirectory) {
-    return "--guess takes only one input, --from, --to (or --utf8) and --charsets";
+    return "--guess takes only its inputs, --check, --tsv, --from, --to (or --utf8) and --charsets";
   }
-  if (settings.inputs.size() > 1) return "--guess takes one input at a time";
   return {};
 }
 
@@ -360,6 +235,17 @@ std::string ApplyGuess(Settings& settings, std::span<const Argument> values) {
   return {};
 }
 
+std::string ApplyCheck(Settings& settings, std::span<const Argument>) {
+  settings.guess = true;
+  settings.check = true;
+  return {};
+}
+
+std::string ApplyTsv(Settings& settings, std::span<const Argument>) {
+  settings.tsv = true;
+  return {};
+}
+
 std::string ApplyLearn(Settings& settings, std::span<const Argument> values) {
   settings.learn = LearnSamples{values[0].path, values[1].path};
   return {};
@@ -373,39 +259,115 @@ std::string ApplyCharsets(Settings& settings, std::span<const Argument> values) 
 std::string CheckAnalysisCombination(const Settings& settings) {
   if (settings.learn) return LearnOnlyWithOutput(settings);
   if (settings.guess) return GuessOnlyWithItsOptions(settings);
+  if (settings.tsv) return "--tsv goes with --guess or --check";
   return {};
 }
 
+// Beside the program (the build folder, the Windows package), else where an installation keeps them.
 path ShippedCharsetsDirectory(const Settings& settings) {
   if (settings.charsetsDirectory) return *settings.charsetsDirectory;
-  return ExecutableDirectory() / "charsets";
+  const path beside = ExecutableDirectory() / "charsets";
+  const path installed = ExecutableDirectory() / ".." / "share" / "tarvisk" / "charsets";
+  std::error_code error;
+  if (!std::filesystem::is_directory(beside, error) && std::filesystem::is_directory(installed, error)) {
+    return installed.lexically_normal();
+  }
+  return beside;
 }
+
+namespace {
+
+// The sample of one input, its readings and what the guess makes of them.
+struct JudgedInput {
+  std::string sample;
+  std::vector<TextReading> readings;
+  Guess guess;
+  PartsRepair parts;  // where the sample does not read one way throughout
+};
+
+std::optional<Failure> JudgeInput(const Settings& settings, const Candidates& candidates, const path& input,
+                                  JudgedInput& judged) {
+  InputSample sample;
+  if (auto failure = SampleInput(input, sample)) return failure;
+  judged.sample = std::move(sample.text);
+  judged.readings = ReadingsOf(judged.sample, settings);
+  judged.guess = GuessRepair(judged.readings, candidates.tables);
+  OfferLayoutWords(judged.guess, judged.readings, candidates.tables);
+  // Text that does not read one way throughout has no sure answer for the whole of it.
+  if (!judged.guess.candidates.empty() && !ReadsOneWayThroughout(judged.sample, candidates.tables)) {
+    Confidence& sure = judged.guess.candidates.front().confidence;
+    sure = std::min(sure, Confidence::Unsure);
+    judged.parts = RepairInParts(judged.sample, candidates.tables);
+  }
+  return std::nullopt;
+}
+
+// The repair in parts, when one is worth offering: each part's lines (of the sample) and the plan
+// that repairs it.
+std::string PartsLines(const PartsRepair& repair, std::string_view sample, const Candidates& candidates) {
+  if (!repair.worthIt) return {};
+  std::string lines = "In parts (" + std::string(ConfidenceInWords(repair.confidence)) + "), by the lines of the sample:\n";
+  for (const TextPart& part : repair.parts) {
+    const auto first = std::count(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(part.begin), '\n') + 1;
+    const auto last = first + std::count(sample.begin() + static_cast<std::ptrdiff_t>(part.begin),
+                                         sample.begin() + static_cast<std::ptrdiff_t>(part.end) - 1, '\n');
+    lines += "  lines " + DecimalText(first) + "-" + DecimalText(last) + ": --plan " +
+             PlanText(PlanOf(part, candidates.tables)) + "\n";
+  }
+  return lines;
+}
+
+// Previews in the encoding --to names, else in the terminal's.
+PreviewText PreviewsFor(const Settings& settings) {
+  if (settings.to == TextEncoding::Utf8) return [](std::string_view cp1251) { return Cp1251ToUtf8(cp1251); };
+  if (settings.to == TextEncoding::Cp1251) return [](std::string_view cp1251) { return std::string(cp1251); };
+  return [](std::string_view cp1251) { return TerminalText(cp1251); };
+}
+
+// The exit status of a --guess run: an error outweighs a repair, which --check alone reports.
+int GuessExitCode(const Settings& settings, bool anyError, bool anyRepair) {
+  if (settings.check) return anyError ? kExitUsage : anyRepair ? kExitInputOutput : kExitSuccess;
+  return anyError ? kExitInputOutput : kExitSuccess;
+}
+
+}  // namespace
 
 int RunGuess(const Settings& settings) {
   Candidates candidates;
-  if (const auto failure = LoadCandidates(ShippedCharsetsDirectory(settings), candidates)) return Report(*failure);
-  InputSample sample;
-  const path input = settings.inputs.empty() ? path("-") : settings.inputs.front();
-  if (const auto failure = SampleInput(input, sample)) return Report(*failure);
-  const std::vector<TextReading> readings = ReadingsOf(sample.text, settings);
-  Guess guess = GuessRepair(readings, candidates.tables);
-  OfferLayoutWords(guess, readings, candidates.tables);
-  // Text that does not read one way throughout has no sure answer for the whole of it.
-  const bool oneWay = ReadsOneWayThroughout(sample.text, candidates.tables);
-  if (!oneWay) guess.candidates.front().confidence = std::min(guess.candidates.front().confidence, Confidence::Unsure);
-  // Previews come in the encoding that --table best would write, so a UTF-8 file shows as UTF-8.
-  bool utf8Previews = settings.utf8;
-  if (!settings.to && !settings.from && !guess.candidates.empty()) {
-    utf8Previews = IsUtf8Reading(readings[guess.candidates.front().reading]);
+  if (const auto failure = LoadCandidates(ShippedCharsetsDirectory(settings), candidates)) {
+    return settings.check ? Report({kExitUsage, failure->message}) : Report(*failure);
   }
-  std::string lines = GuessLines(guess, readings, candidates, utf8Previews);
-  if (!oneWay) lines += PartsLines(RepairInParts(sample.text, candidates.tables), sample.text, candidates);
-  std::FILE* out = BinaryStandardOutput();
-  const bool written = std::fwrite(lines.data(), 1, lines.size(), out) == lines.size();
-  if (!written || std::fflush(out) != 0) {
-    return Report({kExitInputOutput, "cannot write standard output: " + ErrnoReason()});
+  const std::vector<path> inputs = settings.inputs.empty() ? std::vector<path>{"-"} : settings.inputs;
+  const bool report = inputs.size() == 1 && !settings.check && !settings.tsv;
+  bool anyError = false, anyRepair = false;
+  std::string out;
+  for (const path& input : inputs) {
+    JudgedInput judged;
+    const std::string name = DisplayName(input);
+    if (const auto failure = JudgeInput(settings, candidates, input, judged)) {
+      Report(*failure);
+      anyError = true;
+      if (settings.tsv) out += AnswerFields(name, nullptr);
+      continue;
+    }
+    const GuessAnswer answer = AnswerOf(judged.guess, judged.readings, candidates);
+    anyRepair = anyRepair || answer.status == GuessStatus::Repair;
+    if (report) {
+      out += GuessReport(judged.guess, judged.readings, candidates, PreviewsFor(settings));
+      out += PartsLines(judged.parts, judged.sample, candidates);
+    } else if (settings.tsv) {
+      out += AnswerFields(name, &answer);
+    } else {
+      out += AnswerLine(IsStandardInput(input) ? "standard input" : name, answer);
+    }
   }
-  return kExitSuccess;
+  std::FILE* stream = BinaryStandardOutput();
+  const bool written = std::fwrite(out.data(), 1, out.size(), stream) == out.size();
+  if (!written || std::fflush(stream) != 0) {
+    const int code = Report({kExitInputOutput, "cannot write standard output: " + ErrnoReason()});
+    return settings.check ? kExitUsage : code;
+  }
+  return GuessExitCode(settings, anyError, anyRepair);
 }
 
 // The learned table must not replace one of the texts it was learned from.
@@ -463,7 +425,11 @@ std::optional<Failure> ResolveShippedTables(Settings& settings, HeldStreams& hel
   std::string unjudged;
   for (const path& input : settings.inputs) {
     InputSample piece;
-    if (const auto failure = SampleHeadOrFile(input, held, piece, unjudged)) return failure;
+    if (const auto failure = SampleHeadOrFile(input, held, piece, unjudged)) {
+      // A file that cannot be read is judged without; the conversion reports it and goes on.
+      if (IsStreamInput(input)) return failure;
+      continue;
+    }
     if (!sample.text.empty()) sample.text += '\n';
     sample.text += piece.text;
   }
@@ -486,14 +452,16 @@ std::optional<Failure> ResolveShippedTables(Settings& settings, HeldStreams& hel
   // Words typed with the wrong layout are repaired by the plan's own words step.
   settings.plan = words ? answer.plan : readings[answer.reading].plan;
   if (!settings.to) settings.utf8 = ReadsUtf8First(*settings.plan);
-  std::string said = "tarvisk-cli: --table best: ";
-  if (guess.readsRight) {
-    said += Verdict(guess, readings, candidates) + "; left unchanged";
+  const GuessAnswer said = AnswerOf(guess, readings, candidates);
+  std::string line = "tarvisk-cli: --table best: ";
+  if (said.status == GuessStatus::Empty) {
+    line += "the input is empty";
+  } else if (said.status == GuessStatus::ReadsRight) {
+    line += Verdict(said) + "; left unchanged";
   } else {
-    said += AnswerName(answer, readings, candidates) + " (" + std::string(ConfidenceInWords(answer.confidence)) + ")";
+    line += said.repair + " (" + std::string(ConfidenceInWords(said.confidence)) + ")";
   }
-  if (readings.front().cp1251.empty()) said = "tarvisk-cli: --table best: the input is empty";
-  WriteErrorLine(said + unjudged);
+  WriteErrorLine(line + unjudged);
   return std::nullopt;
 }
 

@@ -23,19 +23,23 @@ constexpr int kExitLearnConflicts = 3;
 // The table spec that stands for the shipped table reading best on the input.
 constexpr const char* kBestTableSpec = "best";
 
-// The option rows of --guess [FILE], --learn BROKEN CORRECT and --charsets DIR.
+// The option rows of --guess [FILE], --check, --tsv, --learn BROKEN CORRECT and --charsets DIR.
 std::string ApplyGuess(Settings& settings, std::span<const Argument> values);
+std::string ApplyCheck(Settings& settings, std::span<const Argument> values);
+std::string ApplyTsv(Settings& settings, std::span<const Argument> values);
 std::string ApplyLearn(Settings& settings, std::span<const Argument> values);
 std::string ApplyCharsets(Settings& settings, std::span<const Argument> values);
 
 // Why --guess or --learn cannot run with the other options given; empty when they can.
 std::string CheckAnalysisCombination(const Settings& settings);
 
-// Where the shipped tables are: --charsets DIR, or the folder "charsets" beside the program.
+// Where the shipped tables are: --charsets DIR, or the folder "charsets" beside the program, or
+// share/tarvisk/charsets of an installation.
 std::filesystem::path ShippedCharsetsDirectory(const Settings& settings);
 
-// --guess: ranks the plain table and every shipped one on a sample of the input and prints the best
-// three with their score and the start of the input as each would make it. Returns the exit code.
+// --guess and --check: ranks the plain table and every shipped one on a sample of each input; for one
+// input prints the best three with their score and the start of the input as each would make it, for
+// several (or with --check, --tsv) one line each. Returns the exit code.
 int RunGuess(const Settings& settings);
 
 // --learn BROKEN CORRECT -o FILE. Returns the exit code.

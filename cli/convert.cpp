@@ -101,6 +101,28 @@ std::unique_ptr<StreamStage> MakeCapitalizeStage(CapitalizeRule rule) {
   return std::make_unique<CapitalizeStage<SpaceCapitalizer>>();
 }
 
+// Puts the byte-order mark the input began with back before the UTF-8 result, once the plan's first
+// UTF-8 reading has seen whether there was one.
+class ByteOrderMarkStage final : public StreamStage {
+ public:
+  explicit ByteOrderMarkStage(const StreamStage& reading) : reading_(reading) {}
+  void Feed(std::string_view piece, std::string& out) override {
+    WriteMark(out);
+    out.append(piece);
+  }
+  void Finish(std::string& out) override { WriteMark(out); }
+
+ private:
+  void WriteMark(std::string& out) {
+    const std::optional<bool> mark = reading_.LeadingByteOrderMark();
+    if (written_ || !mark) return;
+    if (*mark) out.append("\xEF\xBB\xBF");
+    written_ = true;
+  }
+  const StreamStage& reading_;
+  bool written_ = false;
+};
+
 // Windows-1251 to UTF-8 is a byte-by-byte mapping, so pieces convert on their own.
 class Utf8Stage final : public StreamStage {
  public:
@@ -138,6 +160,9 @@ std::vector<std::unique_ptr<StreamStage>> MakeStages(const ConversionPlan& plan,
   if (plan.utf8 && !utf8Done) {
     stages.push_back(std::make_unique<Utf8Stage>());
     growth *= 3;  // the longest UTF-8 form of a Windows-1251 character
+  }
+  if (plan.utf8 && ReadsUtf8First(plan.repair.plan)) {
+    stages.push_back(std::make_unique<ByteOrderMarkStage>(*stages.front()));
   }
   return stages;
 }

@@ -3,6 +3,7 @@
 #include "cli/analysis_commands.h"
 
 #include "cli/failure.h"
+#include "strings/encoding_names.h"
 
 #include <array>
 #include <charconv>
@@ -79,17 +80,27 @@ std::string ApplySaveTable(Settings& settings, std::span<const Argument> values)
   return {};
 }
 
-std::optional<TextEncoding> ParseEncoding(std::string_view name) {
-  if (name == "cp1251" || name == "windows-1251") return TextEncoding::Cp1251;
-  if (name == "utf8" || name == "utf-8") return TextEncoding::Utf8;
+// Any name of UTF-8 or Windows-1251 ("UTF-8", "utf8", "CP1251", "windows-1251", "1251", ...); a
+// character set the converter knows only by name gets a reason of its own.
+std::optional<TextEncoding> ParseEncoding(std::string_view option, std::string_view name, std::string& problem) {
+  const std::optional<Encoding> encoding = EncodingByName(name);
+  if (encoding == Encoding::Utf8) return TextEncoding::Utf8;
+  if (encoding == Encoding::Cp1251) return TextEncoding::Cp1251;
+  if (encoding) {
+    problem = Message(option, " takes cp1251 or utf8 (in any spelling); text in ", NamesOf(*encoding).title,
+                      " is repaired with --table (see --list), not '", name, "'");
+  } else {
+    problem = Message(option, " needs cp1251 or utf8 (see --list), not '", name, "'");
+  }
   return std::nullopt;
 }
 
 std::string_view EncodingName(TextEncoding encoding) { return encoding == TextEncoding::Utf8 ? "utf8" : "cp1251"; }
 
 std::string ApplyFrom(Settings& settings, std::span<const Argument> values) {
-  const auto encoding = ParseEncoding(values[0].text);
-  if (!encoding) return Message("--from needs cp1251 or utf8, not '", values[0].text, "'");
+  std::string problem;
+  const auto encoding = ParseEncoding("--from", values[0].text, problem);
+  if (!encoding) return problem;
   settings.from = encoding;
   return {};
 }
@@ -113,8 +124,9 @@ std::string SetOutputEncoding(Settings& settings, TextEncoding encoding) {
 }
 
 std::string ApplyTo(Settings& settings, std::span<const Argument> values) {
-  const auto encoding = ParseEncoding(values[0].text);
-  if (!encoding) return Message("--to needs cp1251 or utf8, not '", values[0].text, "'");
+  std::string problem;
+  const auto encoding = ParseEncoding("--to", values[0].text, problem);
+  if (!encoding) return problem;
   return SetOutputEncoding(settings, *encoding);
 }
 
@@ -145,6 +157,16 @@ std::string ApplyHelp(Settings& settings, std::span<const Argument>) {
   return {};
 }
 
+std::string ApplyVersion(Settings& settings, std::span<const Argument>) {
+  settings.version = true;
+  return {};
+}
+
+std::string ApplyList(Settings& settings, std::span<const Argument>) {
+  settings.list = true;
+  return {};
+}
+
 constexpr std::array kOptions = {
     OptionRow{"--table", "-t", Arity::One, "SPEC",
               "Fill the table; repeatable, applied in order on a table that starts as 'plain'.\n"
@@ -161,7 +183,7 @@ constexpr std::array kOptions = {
               "                                   reading of the input, that repair it, or none\n"
               "                                   when it reads right as it is (said on standard\n"
               "                                   error)\n"
-              "  NAME                             a shipped table by its name (see --guess),\n"
+              "  NAME                             a shipped table by its name (see --list),\n"
               "                                   when no file of that name is here\n"
               "  any other text                   a .charset file, loaded on top of the table\n"
               "                                   (write ./plain for a file named like a keyword)",
@@ -184,9 +206,11 @@ constexpr std::array kOptions = {
               ApplySaveTable},
     OptionRow{"--from", "", Arity::One, "ENCODING",
               "Read the input as cp1251 (Windows-1251, the bytes as they are, as the window reads\n"
-              "a file) or utf8 (decoded into Windows-1251 first; a character it has no code for\n"
-              "becomes '?', and such characters are counted on standard error). Default: cp1251,\n"
-              "or the reading --table best chose.",
+              "a file) or utf8 (decoded into Windows-1251 first; a byte-order mark at its start is\n"
+              "dropped, a character Windows-1251 has no code for becomes '?', and such characters\n"
+              "are counted on standard error). Names are taken in any case and spelling: UTF-8,\n"
+              "utf8, 65001, CP1251, windows-1251, 1251 (see --list). Default: cp1251, or the\n"
+              "reading --table best chose.",
               ApplyFrom},
     OptionRow{"--plan", "", Arity::One, "STEPS",
               "Repair the input with these steps, in order, before the table: the repair --guess\n"
@@ -201,34 +225,46 @@ constexpr std::array kOptions = {
               "written as UTF-8 when the plan starts with utf8.",
               ApplyPlan},
     OptionRow{"--to", "", Arity::One, "ENCODING",
-              "Write the result as cp1251 or utf8. Default: the encoding the input was read in.\n"
-              "With utf8, TEXT of pattern:TEXT is taken as UTF-8 too (on Windows it always comes\n"
-              "from the Unicode command line).",
+              "Write the result as cp1251 or utf8. Default: the encoding the input was read in;\n"
+              "a UTF-8 input that began with a byte-order mark gets one again. With utf8, TEXT of\n"
+              "pattern:TEXT is taken as UTF-8 too (on Windows it always comes from the Unicode\n"
+              "command line).",
               ApplyTo},
     OptionRow{"--utf8", "", Arity::None, "", "The same as --to utf8.", ApplyUtf8},
     OptionRow{"--output", "-o", Arity::One, "FILE",
               "Write the result to FILE (all inputs one after another) instead of standard output.",
               ApplyOutputFile},
     OptionRow{"--out-dir", "", Arity::One, "DIR",
-              "Write one result per input file into DIR, under the input's own file name.",
+              "Write one result per input file into DIR, under the input's own file name. DIR is\n"
+              "made when it does not exist yet and the folder above it does.",
               ApplyOutputDirectory},
     OptionRow{"--jobs", "-j", Arity::One, "N",
               "Convert on up to N threads side by side (default: one per processor; a small input\n"
               "uses fewer). The output is the same for any N. With --split, work keeps to one.",
               ApplyJobs},
-    OptionRow{"--guess", "", Arity::Optional, "[FILE]",
-              "Instead of converting, say whether FILE (or the one input, or standard input) reads\n"
-              "right as it is or which shipped table repairs it, and how sure that is. Every\n"
-              "reading of it (Windows-1251; UTF-8 too when it is valid UTF-8 with non-ASCII text)\n"
-              "is tried as it is and through every table, and judged by how well its Cyrillic\n"
-              "letters read as Russian and its Latin ones as English. A table is named only when\n"
-              "it reads clearly better than the text as it is. The best three follow: name, gain\n"
-              "in bits over the text as it is, how sure, and the start of the text so repaired\n"
-              "(in the encoding --table best would write: that of the best answer's reading,\n"
-              "unless --to, --utf8 or --from says otherwise). Only\n"
-              "a sample is judged: a large input on 16 pieces of 4 KiB spread evenly over it, so\n"
-              "any size takes the same short time.",
+    OptionRow{"--guess", "", Arity::Optional, "[FILE]...",
+              "Instead of converting, say whether each input reads right as it is or which shipped\n"
+              "table repairs it, and how sure that is. Every reading of it (Windows-1251; UTF-8 too\n"
+              "when it is valid UTF-8 with non-ASCII text) is tried as it is and through every\n"
+              "table, and judged by how well its Cyrillic letters read as Russian and its Latin\n"
+              "ones as English. A table is named only when it reads clearly better than the text\n"
+              "as it is. For one input the verdict is followed by the best three: name, gain in\n"
+              "bits over the text as it is, how sure, and the start of the text so repaired (in\n"
+              "the terminal's encoding, or as --to says). For several, one line each:\n"
+              "'FILE: answer (how sure)'. Only a sample is judged: a large input on 16 pieces of\n"
+              "4 KiB spread evenly over it, so any size takes the same short time.",
               ApplyGuess},
+    OptionRow{"--check", "", Arity::None, "",
+              "--guess with one line per input and an exit status that answers: 0 when every input\n"
+              "reads right as it is (or is empty), 1 when any needs a repair, 2 on an error.",
+              ApplyCheck},
+    OptionRow{"--tsv", "", Arity::None, "",
+              "With --guess or --check: one line per input, tab-separated, for scripts: the input\n"
+              "('-' for standard input), 'reads-right', 'repair', 'empty' or 'error', the plan\n"
+              "that makes the answer as --plan takes it ('none': no step), how sure ('unlikely',\n"
+              "'unsure', 'likely', 'almost-certain') and the gain in bits. A tab, line end or\n"
+              "backslash in a name is written \\t, \\n, \\r, \\\\.",
+              ApplyTsv},
     OptionRow{"--learn", "", Arity::Two, "BROKEN CORRECT",
               "Instead of converting, learn a table from two single-byte texts of one length: BROKEN\n"
               "as it arrived and CORRECT as it should read, byte for byte, and write it with -o FILE.\n"
@@ -240,7 +276,13 @@ constexpr std::array kOptions = {
               "Take the shipped tables for --guess and --table best from DIR (every *.charset\n"
               "there) instead of the folder 'charsets' beside the program.",
               ApplyCharsets},
+    OptionRow{"--list", "", Arity::None, "",
+              "List, one a line and tab-separated, the presets, the shipped tables (with their names\n"
+              "in English and Russian), the readings and the character sets with their other names,\n"
+              "and exit.",
+              ApplyList},
     OptionRow{"--help", "-h", Arity::None, "", "Show this help and exit.", ApplyHelp},
+    OptionRow{"--version", "-V", Arity::None, "", "Show the version and exit.", ApplyVersion},
 };
 
 const OptionRow* FindOption(std::string_view name) {
@@ -266,19 +308,22 @@ bool LooksLikeOption(const std::string& text) { return text.size() > 1 && text.f
 std::string ParseOption(const std::vector<Argument>& arguments, std::size_t& index,
                         Settings& settings) {
   const std::string& word = arguments[index].text;
-  const std::size_t equals = word.rfind("--", 0) == 0 ? word.find('=') : std::string::npos;
-  const std::string name = word.substr(0, equals);
+  const bool longForm = word.rfind("--", 0) == 0;
+  // "--name=value", and as getopt takes them a short option's value in the same word ("-j4").
+  std::size_t valueStart = longForm ? word.find('=') : std::string::npos;
+  if (!longForm && word.size() > 2) valueStart = 2;
+  const std::string name = word.substr(0, valueStart);
   const OptionRow* row = FindOption(name);
   if (row == nullptr) return Message("unknown option '", name, "' (see --help)");
   ++index;
 
   std::vector<Argument> values;
-  if (equals != std::string::npos) {
+  if (valueStart != std::string::npos) {
     if (row->arity == Arity::None) return Message(name, " takes no value");
-    // The name is ASCII, so the first '=' of the native form is the same one.
+    // The name is ASCII, so it is as long in the native form, '=' included.
     const auto& native = arguments[index - 1].path.native();
-    const auto nativeEquals = native.find(static_cast<std::filesystem::path::value_type>('='));
-    values.push_back({word.substr(equals + 1), std::filesystem::path(native.substr(nativeEquals + 1))});
+    const std::size_t skip = longForm ? valueStart + 1 : valueStart;
+    values.push_back({word.substr(skip), std::filesystem::path(native.substr(skip))});
   }
   const std::size_t required = RequiredWords(row->arity);
   while (values.size() < required) {
@@ -327,7 +372,7 @@ std::optional<Settings> ParseCommandLine(const std::vector<Argument>& arguments,
     }
     error.message = ParseOption(arguments, index, settings);
     if (!error.message.empty()) return std::nullopt;
-    if (settings.help) return settings;
+    if (settings.help || settings.version || settings.list) return settings;
   }
   settings.utf8 = settings.to ? *settings.to == TextEncoding::Utf8 : ReadsUtf8First(RepairPlanOf(settings));
   error.message = CheckCombination(settings);
@@ -342,7 +387,8 @@ std::string HelpText() {
       "by its entry in a table of 256 replacement strings, one per byte code, as the Tarvisk\n"
       "window decodes, and write the result. Text is Windows-1251 bytes in and out, unless\n"
       "--from or --to says otherwise. '--' ends the options: every word after it names an\n"
-      "input.\n"
+      "input. A short option takes its value in the next word or in the same one (-j4,\n"
+      "-oFILE), a long one also as --name=value.\n"
       "\n"
       "Options:\n";
   for (const OptionRow& row : kOptions) {
@@ -361,27 +407,29 @@ std::string HelpText() {
   text +=
       "\n"
       "Each input is one text: --split and --width start counting afresh for every file. The\n"
-      "order of work is --from (or --plan), --split, then decoding (or --capitalize), then wrapping, then\n"
-      "--to.\n"
+      "order of work is --from (or --plan), --split, then decoding (or --capitalize), then\n"
+      "wrapping, then --to.\n"
       "Output FILE '-' is standard output. A result written to a file goes to a temporary name\n"
       "beside it first and replaces the old file only when complete, keeping its permission\n"
       "bits and owner; a symbolic link is followed and its target replaced; a file with\n"
       "several names (hard links) is written over in place once the result is complete; a\n"
       "device, FIFO or terminal is written straight into; a read-only file is refused. An\n"
       "input file is never overwritten, nor is a --table file by -o or --out-dir\n"
-      "(--save-table may replace it). With --out-dir an input that fails is reported and the\n"
-      "others are still converted.\n"
+      "(--save-table may replace it). An input that cannot be read is reported and the others\n"
+      "are still converted. --out-dir makes its folder when the folder above it exists.\n"
       "\n"
       "Exit status: 0 on success, 1 when an input, charset file or output cannot be read or\n"
-      "written, 2 for a bad command line (and for --learn texts of different lengths), 3 when\n"
-      "--learn wrote its table but found bytes with several readings.\n"
+      "written (the other inputs are still converted), 2 for a bad command line (and for\n"
+      "--learn texts of different lengths), 3 when --learn wrote its table but found bytes with\n"
+      "several readings. --check answers 0, 1 or 2 as it says.\n"
       "\n"
       "Examples:\n"
-      "  tarvisk-cli --table phonetic-lower typed.txt -o fixed.txt\n"
-      "  tarvisk-cli --table koi8.charset --width 72 --utf8 letter.txt\n"
+      "  tarvisk-cli --table jcuken-typed-as-qwerty typed.txt -o fixed.txt\n"
+      "  tarvisk-cli --table koi8r-shown-as-cp1251 --width 72 --utf8 letter.txt\n"
       "  tarvisk-cli --table plain --table pattern:abc --save-table abc.charset < in.txt\n"
       "  tarvisk-cli --capitalize after-period --out-dir fixed *.txt\n"
       "  tarvisk-cli --guess mail.txt\n"
+      "  tarvisk-cli --check --tsv *.txt\n"
       "  tarvisk-cli --table best mail.txt -o fixed.txt\n"
       "  tarvisk-cli --from utf8 --table koi8r-shown-as-cp1251 page.html -o fixed.html\n"
       "  tarvisk-cli --plan utf8,cp866,utf8 console.log -o fixed.log\n"

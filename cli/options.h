@@ -46,7 +46,11 @@ struct Settings {
   std::optional<std::int32_t> jobs;  // --jobs; nothing: one per processor
   std::vector<std::filesystem::path> inputs;  // empty: standard input
   bool help = false;
-  bool guess = false;                                     // --guess
+  bool version = false;                                   // --version
+  bool list = false;                                      // --list
+  bool guess = false;                                     // --guess, --check
+  bool check = false;                                     // --check: the exit status answers
+  bool tsv = false;                                       // --tsv: --guess's lines for scripts
   std::optional<LearnSamples> learn;                      // --learn
   std::optional<std::filesystem::path> charsetsDirectory;  // --charsets; else beside the program
 };

@@ -70,6 +70,18 @@ std::filesystem::path ExecutableDirectory();
 // A file name as UTF-8 text, for messages.
 std::string DisplayName(const std::filesystem::path& path);
 
+// Windows-1251 text as the terminal shows it: in the locale's character set on POSIX (UTF-8 under a
+// UTF-8 locale; a character the set lacks becomes '?'), and as UTF-8 on Windows, where a console is
+// written in UTF-16 (ShowStandardOutputOnConsole) and a file or pipe gets UTF-8.
+std::string TerminalText(std::string_view cp1251);
+
+// On Windows, when standard output is a console, text written to it from now on is shown through
+// the console's Unicode interface, read as UTF-8 or as Windows-1251, so that it is readable in any
+// code page; a file or pipe still gets the bytes as they are. Nothing elsewhere. Call
+// StopShowingOnConsole before the process ends.
+void ShowStandardOutputOnConsole(bool utf8);
+void StopShowingOnConsole();
+
 // One line on standard error; `utf8` has no line end.
 void WriteErrorLine(std::string_view utf8);
 

@@ -1,19 +1,70 @@
 // The converter on POSIX systems: arguments and file names are plain bytes.
 #include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <clocale>
 #include <cstring>
 
 #include "cli/platform_io.h"
 #include "cli/temporary_files.h"
+#include "strings/cp1251.h"
+#include "strings/encoding_names.h"
 
 namespace tarvisk::cli {
 
 const bool kCommandLineIsUnicode = false;
+
+namespace {
+
+// The locale's character set, as nl_langinfo names it ("UTF-8", "ANSI_X3.4-1968", "KOI8-R").
+const std::string& LocaleCharacterSet() {
+  static const std::string name = [] {
+    std::setlocale(LC_CTYPE, "");
+    return std::string(nl_langinfo(CODESET));
+  }();
+  return name;
+}
+
+// Through iconv, character by character, so that one the set lacks becomes '?' and the rest stay.
+std::string ConvertedByIconv(std::string_view cp1251, const std::string& characterSet) {
+  const iconv_t converter = iconv_open(characterSet.c_str(), "CP1251");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::string(cp1251);
+  std::string text;
+  for (const char c : cp1251) {
+    char in = c;
+    char out[16];
+    char* inAt = &in;
+    char* outAt = out;
+    std::size_t inLeft = 1, outLeft = sizeof out;
+    if (iconv(converter, &inAt, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1)) {
+      text += '?';
+    } else {
+      text.append(out, static_cast<std::size_t>(outAt - out));
+    }
+  }
+  iconv_close(converter);
+  return text;
+}
+
+}  // namespace
+
+std::string TerminalText(std::string_view cp1251) {
+  const std::string& characterSet = LocaleCharacterSet();
+  const std::optional<Encoding> encoding = EncodingByName(characterSet);
+  if (encoding == Encoding::Utf8) return Cp1251ToUtf8(cp1251);
+  if (encoding == Encoding::Cp1251) return std::string(cp1251);
+  return ConvertedByIconv(cp1251, characterSet);
+}
+
+// A terminal here takes the bytes of its own character set.
+void ShowStandardOutputOnConsole(bool) {}
+void StopShowingOnConsole() {}
 
 std::FILE* BinaryStandardInput() { return stdin; }
 

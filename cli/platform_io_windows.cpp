@@ -4,16 +4,17 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-#include <shellapi.h>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <thread>
 
 #include "cli/platform_io.h"
 #include "cli/temporary_files.h"
+#include "strings/cp1251.h"
 
 namespace tarvisk::cli {
 
@@ -52,7 +53,116 @@ std::string SystemMessage(DWORD error) {
   return WideToUtf8(text);
 }
 
+// Standard output turned into a pipe whose other end a thread reads and writes to the console as
+// UTF-16, so that the text is readable whatever the console's code page.
+class ConsoleWriter {
+ public:
+  ConsoleWriter(HANDLE console, bool utf8) : console_(console), utf8_(utf8) {}
+
+  bool Start() {
+    // Replacing standard output below closes its handle: the console is written through a copy.
+    const HANDLE process = GetCurrentProcess();
+    if (!DuplicateHandle(process, console_, process, &console_, 0, FALSE, DUPLICATE_SAME_ACCESS)) return false;
+    HANDLE read = nullptr, write = nullptr;
+    if (!CreatePipe(&read, &write, nullptr, 0)) return false;
+    std::fflush(stdout);
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(write), _O_BINARY);
+    if (descriptor < 0 || _dup2(descriptor, _fileno(stdout)) != 0) {
+      CloseHandle(read);
+      if (descriptor >= 0) _close(descriptor); else CloseHandle(write);
+      return false;
+    }
+    _close(descriptor);  // stdout holds its own copy of the pipe's end
+    read_ = read;
+    thread_ = std::thread([this] { Copy(); });
+    return true;
+  }
+
+  // Closes the pipe (the thread then reads its end) and waits until everything is shown.
+  void Stop() {
+    std::fflush(stdout);
+    _close(_fileno(stdout));
+    if (thread_.joinable()) thread_.join();
+    CloseHandle(read_);
+    CloseHandle(console_);
+  }
+
+ private:
+  void Copy() {
+    std::string pending;
+    char buffer[64 * 1024];
+    DWORD count = 0;
+    while (ReadFile(read_, buffer, sizeof buffer, &count, nullptr) && count > 0) {
+      pending.append(buffer, count);
+      Show(pending, false);
+    }
+    Show(pending, true);
+  }
+
+  // Shows what is complete: a UTF-8 character cut by the end of a read waits for the rest.
+  void Show(std::string& pending, bool atEnd) {
+    std::size_t complete = pending.size();
+    if (utf8_ && !atEnd) complete = CompleteUtf8Length(pending);
+    const std::string_view text(pending.data(), complete);
+    const std::wstring wide = utf8_ ? Utf8ToWide(text) : Cp1251ToWide(text);
+    DWORD written = 0;
+    if (!wide.empty()) WriteConsoleW(console_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    pending.erase(0, complete);
+  }
+
+  static std::size_t CompleteUtf8Length(std::string_view text) {
+    std::size_t start = text.size();
+    for (int back = 0; back < 4 && start > 0; ++back) {
+      const auto byte = static_cast<unsigned char>(text[start - 1]);
+      if ((byte & 0xC0) != 0x80) {
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return text.size() - (start - 1) >= length ? text.size() : start - 1;
+      }
+      --start;
+    }
+    return text.size();
+  }
+
+  static std::wstring Cp1251ToWide(std::string_view bytes) {
+    if (bytes.empty()) return {};
+    const int size = static_cast<int>(bytes.size());
+    const int length = MultiByteToWideChar(1251, 0, bytes.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(1251, 0, bytes.data(), size, wide.data(), length);
+    return wide;
+  }
+
+  HANDLE console_;
+  bool utf8_;
+  HANDLE read_ = nullptr;
+  std::thread thread_;
+};
+
+ConsoleWriter* consoleWriter = nullptr;
+
 }  // namespace
+
+// Text for people goes out as UTF-8: a console shows it through ShowStandardOutputOnConsole.
+std::string TerminalText(std::string_view cp1251) { return Cp1251ToUtf8(cp1251); }
+
+void ShowStandardOutputOnConsole(bool utf8) {
+  if (consoleWriter != nullptr) return;  // the first call decides
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (output == INVALID_HANDLE_VALUE || !GetConsoleMode(output, &mode)) return;
+  consoleWriter = new ConsoleWriter(output, utf8);
+  if (!consoleWriter->Start()) {
+    delete consoleWriter;
+    consoleWriter = nullptr;
+  }
+}
+
+void StopShowingOnConsole() {
+  if (consoleWriter == nullptr) return;
+  consoleWriter->Stop();
+  delete consoleWriter;
+  consoleWriter = nullptr;
+}
 
 std::FILE* BinaryStandardInput() {
   _setmode(_fileno(stdin), _O_BINARY);
@@ -159,13 +269,18 @@ void WriteErrorLine(std::string_view utf8) {
 
 }  // namespace tarvisk::cli
 
-int main() {
-  int count = 0;
-  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+// The arguments as the C runtime splits the wide command line, with wildcards in unquoted words
+// expanded to the names they match, as Windows programs do (the runtime's own expansion: mingw-w64
+// with _dowildcard, MSVC with wsetargv.obj); a pattern that matches nothing stays as typed.
+#ifdef __MINGW32__
+extern "C" int _dowildcard;
+int _dowildcard = -1;
+#endif
+
+int wmain(int count, wchar_t** wide) {
   std::vector<tarvisk::cli::Argument> arguments;
-  for (int i = 1; wide != nullptr && i < count; ++i) {
+  for (int i = 1; i < count; ++i) {
     arguments.push_back({tarvisk::cli::WideToUtf8(wide[i]), std::filesystem::path(wide[i])});
   }
-  LocalFree(wide);
   return tarvisk::cli::RunConverter(arguments);
 }

@@ -13,9 +13,11 @@
 #include "cli/convert.h"
 #include "cli/failure.h"
 #include "cli/held_streams.h"
+#include "cli/listing.h"
 #include "cli/options.h"
 #include "cli/output_file.h"
 #include "cli/platform_io.h"
+#include "cli/report.h"
 #include "cli/table_spec.h"
 #include "table/charset_file.h"
 
@@ -23,18 +25,6 @@ namespace tarvisk::cli {
 namespace {
 
 using std::filesystem::path;
-
-bool IsStandardInput(const path& input) { return input == "-"; }
-
-std::string Quoted(const path& name) { return Message("'", DisplayName(name), "'"); }
-
-// A message quotes what the user typed, which may hold line ends: it stays one line all the same.
-int Report(const Failure& failure) {
-  std::string line = failure.message;
-  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-  WriteErrorLine(Message("tarvisk-cli: ", line));
-  return failure.exitCode;
-}
 
 // One result per input file inside `directory`, under the input's own file name.
 path ResultInDirectory(const path& directory, const path& input) {
@@ -60,8 +50,6 @@ std::vector<PlannedOutput> PlannedOutputs(const Settings& settings) {
   return outputs;
 }
 
-std::string Target(const path& name) { return IsStandardInput(name) ? "standard output" : Quoted(name); }
-
 // The files a run reads, by identity, so that each planned output is checked in one look-up: a
 // thousand inputs cost a thousand look-ups, not a million comparisons.
 struct ReadFiles {
@@ -80,6 +68,21 @@ ReadFiles FilesRead(const Settings& settings) {
     if (const auto identity = IdentityOf(step.path)) files.charsetFiles.emplace(*identity, step.path);
   }
   return files;
+}
+
+// The folder for --out-dir: there already, or to be made inside a folder that is.
+std::optional<Failure> CheckOutputDirectory(const path& directory) {
+  std::error_code error;
+  if (std::filesystem::is_directory(directory, error)) return std::nullopt;
+  if (std::filesystem::exists(directory, error)) {
+    return Failure{kExitInputOutput, Message("output folder ", Quoted(directory), " is no folder")};
+  }
+  const path parent = directory.lexically_normal().parent_path();
+  if (!parent.empty() && !std::filesystem::is_directory(parent, error)) {
+    return Failure{kExitInputOutput, Message("output folder ", Quoted(directory), " cannot be made: ",
+                                             Quoted(parent), " does not exist or is no folder")};
+  }
+  return std::nullopt;
 }
 
 // A result that would replace an input, or two results on one name, lose data: refuse the run. A
@@ -105,7 +108,7 @@ std::optional<Failure> CheckOutputs(const Settings& settings) {
     }
     if (earlier != nullptr) {
       return Failure{kExitUsage,
-                     Message(earlier->role, " and ", output.role, " would both write ", Target(output.name))};
+                     Message(earlier->role, " and ", output.role, " would both write ", OutputName(output.name))};
     }
     if (identity && output.role != "--save-table") {
       if (const auto table = read.charsetFiles.find(*identity); table != read.charsetFiles.end()) {
@@ -114,29 +117,37 @@ std::optional<Failure> CheckOutputs(const Settings& settings) {
       }
     }
   }
-  if (settings.outputDirectory && !std::filesystem::is_directory(*settings.outputDirectory)) {
-    return Failure{kExitInputOutput, Message("output folder ", Quoted(*settings.outputDirectory),
-                                             " does not exist or is no folder")};
-  }
+  if (settings.outputDirectory) return CheckOutputDirectory(*settings.outputDirectory);
   return std::nullopt;
+}
+
+// Made when missing, as long as the folder it goes in exists: a mistyped path makes no tree of folders.
+std::optional<Failure> MakeOutputDirectory(const path& directory) {
+  std::error_code error;
+  if (std::filesystem::is_directory(directory, error)) return std::nullopt;
+  if (std::filesystem::create_directory(directory, error) || std::filesystem::is_directory(directory)) {
+    return std::nullopt;
+  }
+  return Failure{kExitInputOutput, Message("cannot make the output folder ", Quoted(directory), ": ", error.message())};
 }
 
 std::optional<Failure> SaveTable(const SubstitutionTable& table, const path& name) {
   if (const auto reason = WriteWholeOutput(name, WriteCharsetFile(table))) {
-    return Failure{kExitInputOutput, Message("cannot write ", Target(name), ": ", *reason)};
+    return Failure{kExitInputOutput, Message("cannot write ", OutputName(name), ": ", *reason)};
   }
   return std::nullopt;
 }
 
 // Converts one input into an open output; `outputName` only names it in messages. An input whose
-// start was read ahead (to choose a table) is converted from that start on.
+// start was read ahead (to choose a table) is converted from that start on. `outputFailed` says that
+// the failure was in writing, which ends the output.
 std::optional<Failure> ConvertInput(const ConversionPlan& plan, const path& input, HeldStreams& held,
-                                    std::FILE* out, const std::string& outputName) {
+                                    std::FILE* out, const std::string& outputName, bool& outputFailed) {
   HeldStream* ahead = held.Take(input);
   std::FILE* in = ahead != nullptr           ? ahead->stream
                   : IsStandardInput(input) ? BinaryStandardInput()
                                            : OpenForReading(input);
-  const std::string inputName = IsStandardInput(input) ? "standard input" : Quoted(input);
+  const std::string inputName = InputName(input);
   if (in == nullptr) {
     return Failure{kExitInputOutput, Message("cannot open ", inputName, ": ", std::strerror(errno))};
   }
@@ -153,6 +164,7 @@ std::optional<Failure> ConvertInput(const ConversionPlan& plan, const path& inpu
   if (ahead == nullptr && !IsStandardInput(input)) std::fclose(in);
   if (error == StreamError::Read) return Failure{kExitInputOutput, Message("cannot read ", inputName, ": ", reason)};
   if (error == StreamError::Write) {
+    outputFailed = true;
     return Failure{kExitInputOutput, Message("cannot write ", outputName, ": ", reason)};
   }
   return std::nullopt;
@@ -163,20 +175,31 @@ std::vector<path> InputsOrStandardInput(const Settings& settings) {
   return settings.inputs;
 }
 
-// All inputs into one output, which (when it is a file) appears only when every input was converted.
+// All inputs into one output, which (when it is a file) appears only when the writing is complete.
+// An input that cannot be read is reported and the others are still converted, as cat does; when
+// none could be, a file output is not made at all.
 int ConvertToOutput(const ConversionPlan& plan, const std::vector<path>& inputs, HeldStreams& held,
                     const path& name) {
   OutputFile file(name);
   if (const auto reason = file.Open()) {
-    return Report({kExitInputOutput, Message("cannot write ", Target(name), ": ", *reason)});
+    return Report({kExitInputOutput, Message("cannot write ", OutputName(name), ": ", *reason)});
   }
+  int exitCode = kExitSuccess;
+  bool anyConverted = false;
   for (const path& input : inputs) {
-    if (const auto failure = ConvertInput(plan, input, held, file.Stream(), Target(name))) return Report(*failure);
+    bool outputFailed = false;
+    if (const auto failure = ConvertInput(plan, input, held, file.Stream(), OutputName(name), outputFailed)) {
+      exitCode = Report(*failure);
+      if (outputFailed) return exitCode;
+    } else {
+      anyConverted = true;
+    }
   }
+  if (!anyConverted) return exitCode;
   if (const auto reason = file.Commit()) {
-    return Report({kExitInputOutput, Message("cannot write ", Target(name), ": ", *reason)});
+    return Report({kExitInputOutput, Message("cannot write ", OutputName(name), ": ", *reason)});
   }
-  return kExitSuccess;
+  return exitCode;
 }
 
 // One file per input; a failing input is reported and the others are still converted.
@@ -190,20 +213,30 @@ int ConvertToDirectory(const ConversionPlan& plan, const Settings& settings, Hel
   return exitCode;
 }
 
-int WriteHelp() {
-  if (const auto reason = WriteWholeOutput("-", HelpText())) {
+int WriteText(const std::string& text) {
+  if (const auto reason = WriteWholeOutput("-", text)) {
     return Report({kExitInputOutput, Message("cannot write standard output: ", *reason)});
   }
   return kExitSuccess;
+}
+
+// What is written to a console is shown as UTF-8 text, except the converted text itself.
+int RunWithoutConverting(const Settings& settings) {
+  ShowStandardOutputOnConsole(true);
+  if (settings.help) return WriteText(HelpText());
+  if (settings.version) return WriteText(VersionText());
+  if (settings.list) return RunList(settings);
+  if (settings.guess) return RunGuess(settings);
+  return RunLearn(settings);
 }
 
 int Convert(const std::vector<Argument>& arguments) {
   UsageError usage;
   std::optional<Settings> settings = ParseCommandLine(arguments, usage);
   if (!settings) return Report({kExitUsage, usage.message});
-  if (settings->help) return WriteHelp();
-  if (settings->guess) return RunGuess(*settings);
-  if (settings->learn) return RunLearn(*settings);
+  if (settings->help || settings->version || settings->list || settings->guess || settings->learn) {
+    return RunWithoutConverting(*settings);
+  }
   HeldStreams held;
   if (const auto problem = ResolveShippedTables(*settings, held)) return Report(*problem);
   Failure failure;
@@ -216,7 +249,11 @@ int Convert(const std::vector<Argument>& arguments) {
   std::vector<SubstitutionTable> repairTables;
   if (const auto problem = LoadRepairTables(*settings, repairTables)) return Report(*problem);
   const ConversionPlan plan = MakePlan(*settings, std::move(*table), std::move(repairTables));
-  if (settings->outputDirectory) return ConvertToDirectory(plan, *settings, held, *settings->outputDirectory);
+  ShowStandardOutputOnConsole(settings->utf8);
+  if (settings->outputDirectory) {
+    if (const auto problem = MakeOutputDirectory(*settings->outputDirectory)) return Report(*problem);
+    return ConvertToDirectory(plan, *settings, held, *settings->outputDirectory);
+  }
   return ConvertToOutput(plan, InputsOrStandardInput(*settings), held, settings->outputFile.value_or("-"));
 }
 
@@ -225,13 +262,16 @@ int Convert(const std::vector<Argument>& arguments) {
 // Whatever goes wrong, the run ends with a message and an exit code, never an abort: unwinding
 // removes the temporary files on the way.
 int RunConverter(const std::vector<Argument>& arguments) {
+  int exitCode = kExitInputOutput;
   try {
-    return Convert(arguments);
+    exitCode = Convert(arguments);
   } catch (const std::bad_alloc&) {
-    return Report({kExitInputOutput, "out of memory"});
+    exitCode = Report({kExitInputOutput, "out of memory"});
   } catch (const std::exception& error) {
-    return Report({kExitInputOutput, Message("stopped: ", error.what())});
+    exitCode = Report({kExitInputOutput, Message("stopped: ", error.what())});
   }
+  StopShowingOnConsole();
+  return exitCode;
 }
 
 }  // namespace tarvisk::cli

@@ -19,23 +19,23 @@ constexpr std::string_view kPatternPrefix = "pattern:";
 
 struct TableKeyword {
   std::string_view name;
+  std::string_view description;
   void (*fill)(SubstitutionTable&);
 };
 
 constexpr std::array kKeywords = {
-    TableKeyword{"plain", [](SubstitutionTable& t) { FillPreset(PresetKind::Plain, t, kNoGrid); }},
-    TableKeyword{"controls-to-spaces",
+    TableKeyword{"plain", "every code to itself, code 0 to {0}",
+                 [](SubstitutionTable& t) { FillPreset(PresetKind::Plain, t, kNoGrid); }},
+    TableKeyword{"controls-to-spaces", "codes 1-31 to a space",
                  [](SubstitutionTable& t) { FillPreset(PresetKind::ControlsToSpaces, t, kNoGrid); }},
-    TableKeyword{"controls-to-spaces-keep-tab-crlf",
-                 [](SubstitutionTable& t) {
-                   FillPreset(PresetKind::ControlsToSpacesKeepTabCrLf, t, kNoGrid);
-                 }},
-    TableKeyword{"controls-removed-keep-tab-crlf",
-                 [](SubstitutionTable& t) {
-                   FillPreset(PresetKind::ControlsRemovedKeepTabCrLf, t, kNoGrid);
-                 }},
-    TableKeyword{"phonetic", [](SubstitutionTable& t) { FillFromPairs(false, t, kNoGrid); }},
-    TableKeyword{"phonetic-lower", [](SubstitutionTable& t) { FillFromPairs(true, t, kNoGrid); }},
+    TableKeyword{"controls-to-spaces-keep-tab-crlf", "codes 1-31 but tab, LF, CR to a space",
+                 [](SubstitutionTable& t) { FillPreset(PresetKind::ControlsToSpacesKeepTabCrLf, t, kNoGrid); }},
+    TableKeyword{"controls-removed-keep-tab-crlf", "codes 1-31 but tab, LF, CR removed",
+                 [](SubstitutionTable& t) { FillPreset(PresetKind::ControlsRemovedKeepTabCrLf, t, kNoGrid); }},
+    TableKeyword{"phonetic", "small Latin letters to the Cyrillic capitals that sound alike (b to \xC1)",
+                 [](SubstitutionTable& t) { FillFromPairs(false, t, kNoGrid); }},
+    TableKeyword{"phonetic-lower", "the same in small letters (b to \xE1)",
+                 [](SubstitutionTable& t) { FillFromPairs(true, t, kNoGrid); }},
 };
 
 bool ApplyPattern(const TableStep& step, bool utf8, SubstitutionTable& table, Failure& failure) {
@@ -84,6 +84,12 @@ bool ApplyStep(const TableStep& step, bool utf8, SubstitutionTable& table, Failu
 }
 
 }  // namespace
+
+std::vector<PresetName> PresetNames() {
+  std::vector<PresetName> names;
+  for (const TableKeyword& keyword : kKeywords) names.push_back({keyword.name, keyword.description});
+  return names;
+}
 
 bool ReadsCharsetFile(const TableStep& step) { return FindKeyword(step) == nullptr && !IsPattern(step); }
 

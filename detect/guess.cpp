@@ -146,7 +146,7 @@ bool IsControlCode(int code) { return (code < 0x20 && code != '\t' && code != '\
 
 SubstitutionTable ControlCodesAsGaps(SubstitutionTable table) {
   for (int code = 0; code < kTableSize; ++code) {
-    if (IsControlCode(code)) table.entries[static_cast<std::size_t>(code)] = " ";
+    if (IsControlCode(code)) table.entries[static_cast<std::size_t>(code)].assign(1, ' ');
   }
   return table;
 }

@@ -53,19 +53,27 @@ std::optional<RepairStep> ParseStep(std::string_view text) {
   return std::nullopt;
 }
 
+// Built by appending: GCC 12 at -O2 warns falsely (-Wrestrict) about "'" + name + "'".
+std::string Quoted(std::string_view name) {
+  std::string quoted = "'";
+  quoted += name;
+  quoted += '\'';
+  return quoted;
+}
+
 // Why the steps do not follow one another so; empty when they do.
 std::string OrderProblem(const std::vector<RepairStep>& steps) {
   bool characters = false;  // the text is characters (after a UTF-8 reading), not bytes
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const RepairStep& step = steps[i];
-    const std::string name = StepText(step);
+    const std::string name = Quoted(StepText(step));
     switch (step.kind) {
       case StepKind::Utf8:
         if (characters) return "'utf8' cannot follow 'utf8': the text is characters already";
         characters = true;
         break;
       case StepKind::CodePage:
-        if (!characters) return "'" + name + "' must follow 'utf8': it turns characters back into bytes";
+        if (!characters) return name + " must follow 'utf8': it turns characters back into bytes";
         if (step.page == CodePage::Cp1251 && (i + 1 == steps.size() || steps[i + 1].kind != StepKind::Utf8)) {
           return "'cp1251' is written only before a further 'utf8': elsewhere the text is taken into Windows-1251 anyway";
         }
@@ -93,7 +101,10 @@ std::string_view CodePageTextName(CodePage page) { return NameOf(page).name; }
 std::string PlanText(const RepairPlan& plan) {
   if (plan.steps.empty()) return std::string(kNoRepairText);
   std::string text;
-  for (const RepairStep& step : plan.steps) text += (text.empty() ? "" : ",") + StepText(step);
+  for (const RepairStep& step : plan.steps) {
+    if (!text.empty()) text += ',';
+    text += StepText(step);
+  }
   return text;
 }
 
@@ -109,8 +120,8 @@ std::optional<RepairPlan> ParsePlan(std::string_view text, std::string* error) {
     const std::string_view part = text.substr(0, comma);
     const std::optional<RepairStep> step = ParseStep(part);
     if (!step) {
-      return fail("'" + std::string(part) +
-                  "' is no step (utf8, cp1251, cp1252, latin1, cp866, koi8r, koi8u, maccyrillic, iso8859-5, "
+      return fail(Quoted(part) +
+                  " is no step (utf8, cp1251, cp1252, latin1, cp866, koi8r, koi8u, maccyrillic, iso8859-5, "
                   "table:NAME, words:NAME)");
     }
     plan.steps.push_back(*step);
@@ -128,13 +139,22 @@ std::string StepInWords(const RepairStep& step, Language language) {
     case StepKind::Utf8: return russian ? "прочитать как UTF-8" : "read as UTF-8";
     case StepKind::CodePage: {
       const CodePageName& name = NameOf(step.page);
-      return russian ? "вернуть в байты " + std::string(name.russian) : "back into " + std::string(name.english) + " bytes";
+      std::string words = russian ? "вернуть в байты " : "back into ";
+      words += russian ? name.russian : name.english;
+      if (!russian) words += " bytes";
+      return words;
     }
-    case StepKind::Table: return (russian ? "через набор " : "through the table ") + step.table;
-    case StepKind::Words:
-      return (russian ? "перенабрать слова, набранные не в той раскладке, через набор "
-                      : "retype the words typed with the wrong layout through the table ") +
-             step.table;
+    case StepKind::Table: {
+      std::string words = russian ? "через набор " : "through the table ";
+      words += step.table;
+      return words;
+    }
+    case StepKind::Words: {
+      std::string words = russian ? "перенабрать слова, набранные не в той раскладке, через набор "
+                                  : "retype the words typed with the wrong layout through the table ";
+      words += step.table;
+      return words;
+    }
   }
   return {};
 }

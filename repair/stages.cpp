@@ -11,7 +11,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // UTF-8 into a code page, and at the input's start a byte-order mark left out (when `markMayLead`).
 class Utf8ReadStage final : public StreamStage {
  public:
-  Utf8ReadStage(CodePage page, bool markMayLead) : reader_(page), atStart_(markMayLead) {}
+  Utf8ReadStage(CodePage page, bool markMayLead) : reader_(page), markMayLead_(markMayLead), atStart_(markMayLead) {}
   void Feed(std::string_view piece, std::string& out) override {
     if (atStart_) {
       // The mark may come cut over pieces: hold the bytes until it is clear whether they are one.
@@ -19,7 +19,8 @@ class Utf8ReadStage final : public StreamStage {
       if (head_.size() < kByteOrderMark.size() && kByteOrderMark.substr(0, head_.size()) == head_) return;
       atStart_ = false;
       std::string_view held = head_;
-      if (held.substr(0, kByteOrderMark.size()) == kByteOrderMark) held.remove_prefix(kByteOrderMark.size());
+      marked_ = held.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+      if (marked_) held.remove_prefix(kByteOrderMark.size());
       reader_.Feed(held, out);
       head_.clear();
       return;
@@ -27,15 +28,22 @@ class Utf8ReadStage final : public StreamStage {
     reader_.Feed(piece, out);
   }
   void Finish(std::string& out) override {
-    if (atStart_ && head_ != kByteOrderMark.substr(0, head_.size())) reader_.Feed(head_, out);
+    // An input that ends inside a mark's first bytes had none: they are kept, as bytes not UTF-8.
+    if (atStart_) reader_.Feed(head_, out);
     atStart_ = false;
     head_.clear();
     reader_.Finish(out);
   }
   const Utf8ReadingLosses* Losses() const override { return &reader_.Losses(); }
+  std::optional<bool> LeadingByteOrderMark() const override {
+    if (!markMayLead_ || atStart_) return std::nullopt;
+    return marked_;
+  }
 
  private:
   Utf8ToCodePageReader reader_;
+  bool markMayLead_;
+  bool marked_ = false;
   bool atStart_;
   std::string head_;  // the first bytes, while they may still be a byte-order mark
 };

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,8 @@ class StreamStage {
   virtual void Resume(std::uint64_t /*state*/) {}
   // What the stage could not carry over (a UTF-8 reading's), when it is one that can lose any.
   virtual const Utf8ReadingLosses* Losses() const { return nullptr; }
+  // For the first UTF-8 reading, once its first bytes are seen: whether they were a byte-order mark.
+  virtual std::optional<bool> LeadingByteOrderMark() const { return std::nullopt; }
 };
 
 using Stages = std::vector<std::unique_ptr<StreamStage>>;

@@ -9,6 +9,8 @@ namespace tarvisk {
 
 // The index file beside the tables.
 inline constexpr std::string_view kTableNamesFile = "names.txt";
+// The same index with the names in English (the converter lists both).
+inline constexpr std::string_view kEnglishTableNamesFile = "names-en.txt";
 
 struct TableName {
   std::string file;   // the table's file name inside the folder, as written in the index

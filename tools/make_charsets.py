@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the ready-made tables in charsets/ from the code pages' own definitions.
 
-    tools/make_charsets.py            write charsets/*.charset and charsets/names.txt
+    tools/make_charsets.py            write charsets/*.charset, charsets/names.txt and names-en.txt
     tools/make_charsets.py --check    compare them with what this script makes; exit 1 on a difference
     tools/make_charsets.py --examples print the before/after example of each table
 
@@ -177,7 +177,22 @@ TITLES = {
 }
 assert TITLES.keys() == TABLES.keys()
 
+# The same names in English, which the converter lists (tarvisk-cli --list).
+ENGLISH_TITLES = {
+    "koi8r-shown-as-cp1251": "KOI8-R shown as Windows-1251",
+    "koi8u-shown-as-cp1251": "KOI8-U (Ukrainian) shown as Windows-1251",
+    "cp1251-shown-as-koi8r": "Windows-1251 shown as KOI8-R",
+    "cp866-shown-as-cp1251": "DOS (CP866) shown as Windows-1251",
+    "iso8859-5-shown-as-cp1251": "ISO-8859-5 shown as Windows-1251",
+    "maccyrillic-shown-as-cp1251": "MacCyrillic shown as Windows-1251",
+    "utf8-shown-as-cp1251": "UTF-8 shown as Windows-1251",
+    "utf8-shown-as-cp866": "UTF-8 saved from a DOS (CP866) console",
+    "jcuken-typed-as-qwerty": "Typed with the Latin keyboard layout on",
+}
+assert ENGLISH_TITLES.keys() == TABLES.keys()
+
 NAMES_FILE = "names.txt"
+ENGLISH_NAMES_FILE = "names-en.txt"
 
 
 def names_file():
@@ -185,6 +200,14 @@ def names_file():
     lines = ["# The ready tables and their names in the window's menu, in menu order (UTF-8).",
              "# Written by tools/make_charsets.py; a line is file=name."]
     lines += [f"{name}.charset={title}" for name, title in TITLES.items()]
+    return ("\r\n".join(lines) + "\r\n").encode("utf-8")
+
+
+def english_names_file():
+    """The same index with the English names, for the converter's --list."""
+    lines = ["# The ready tables and their names in English, in menu order (UTF-8).",
+             "# Written by tools/make_charsets.py; a line is file=name."]
+    lines += [f"{name}.charset={title}" for name, title in ENGLISH_TITLES.items()]
     return ("\r\n".join(lines) + "\r\n").encode("utf-8")
 
 
@@ -211,6 +234,7 @@ def generated():
         assert decode(broken(EXAMPLE), table) == cp1251(EXAMPLE), name
         files[name + ".charset"] = charset_file(table)
     files[NAMES_FILE] = names_file()
+    files[ENGLISH_NAMES_FILE] = english_names_file()
     return files
 
 

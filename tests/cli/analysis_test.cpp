@@ -133,12 +133,33 @@ TEST_P(GuessCase, BestTableConvertsStandardInput) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, GuessCase, ::testing::ValuesIn(testing::kSentenceCases));
 
-TEST_F(AnalysisTest, GuessReadsStandardInputAndWritesWindows1251ByDefault) {
-  const RunResult result = Run({"--guess"}, Bytes(testing::kSentenceCases[0].broken));
-  ASSERT_EQ(result.exitCode, 0) << result.err;
-  const GuessLine best = ParseGuess(result.out).ranked.at(0);
-  EXPECT_EQ(best.name, "koi8r-shown-as-cp1251.charset");
-  EXPECT_EQ(best.preview, Bytes(testing::kSentence));
+// The previews are text for the terminal: in the locale's character set, unless --to names one.
+TEST_F(AnalysisTest, GuessReadsStandardInputAndShowsPreviewsInTheTerminalsEncoding) {
+  struct Case {
+    const char* locale;
+    std::vector<std::string> arguments;
+    std::string preview;
+  };
+  const std::string sentence = Bytes(testing::kSentence);
+  // Outside UTF-8 the Cyrillic letters cannot be shown; the spaces and punctuation stay.
+  std::string ascii = sentence;
+  for (char& c : ascii) c = static_cast<unsigned char>(c) < 0x80 ? c : '?';
+  const std::vector<Case> cases = {
+      {"C.UTF-8", {"--guess"}, testing::kSentence},
+      {"C", {"--guess"}, ascii},
+      {"C", {"--guess", "--utf8"}, testing::kSentence},
+      {"C.UTF-8", {"--guess", "--to", "cp1251"}, sentence},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale + (" " + c.arguments.back()));
+    ::setenv("LC_ALL", c.locale, 1);
+    const RunResult result = Run(c.arguments, Bytes(testing::kSentenceCases[0].broken));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const GuessLine best = ParseGuess(result.out).ranked.at(0);
+    EXPECT_EQ(best.name, "koi8r-shown-as-cp1251.charset");
+    const std::string& expected = c.preview;
+    EXPECT_EQ(best.preview, expected);
+  }
 }
 
 // Text that needs nothing is said to, in Windows-1251 and in UTF-8 files alike, Russian or not.
@@ -212,7 +233,7 @@ TEST_F(AnalysisTest, GuessListsTheRepairOfATextBrokenInParts) {
 TEST_F(AnalysisTest, GuessPreviewIsOneLineOfTheStart) {
   std::string text = "\r\n\t " + Bytes(testing::kSentence) + "\r\n";
   for (int i = 0; i < 1000; ++i) text += Bytes(testing::kPangram) + "\r\n";
-  const RunResult result = Run({"--guess"}, text);
+  const RunResult result = Run({"--guess", "--to", "cp1251"}, text);
   ASSERT_EQ(result.exitCode, 0) << result.err;
   // The first 60 bytes once line ends and blanks are one space, without the space at the cut.
   std::string expected = (Bytes(testing::kSentence) + " " + Bytes(testing::kPangram)).substr(0, 60);
@@ -446,7 +467,9 @@ TEST_F(AnalysisTest, MisusedOptionsAreUsageErrors) {
       {"--learn", "a.txt"},
       {"--learn", "a.txt", "a.txt", "-o", "t.charset", "--table", "plain"},
       {"--learn", "a.txt", "a.txt", "-o", "t.charset", "a.txt"},
-      {"--guess", "a.txt", "a.txt"},
+      {"--check", "a.txt", "--table", "plain"},
+      {"--tsv", "a.txt"},
+      {"--check", "a.txt", "--to", "koi8-r"},
       {"--guess", "a.txt", "--table", "plain"},
       {"--guess", "-o", "out.txt"},
       {"--learn", "a.txt", "a.txt", "-o", "t.charset", "--from", "utf8"},

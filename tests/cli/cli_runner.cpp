@@ -41,6 +41,8 @@ void CliRunnerTest::SetUp() {
   dir_ = fs::temp_directory_path() / ("tarvisk-cli-test-" + std::to_string(::getpid())) / name;
   fs::remove_all(dir_);
   fs::create_directories(dir_ / "work");
+  // What the converter writes for people follows the locale: every test starts in a UTF-8 one.
+  ::setenv("LC_ALL", "C.UTF-8", 1);
 }
 
 void CliRunnerTest::TearDown() { fs::remove_all(dir_.parent_path()); }
@@ -139,6 +141,41 @@ RunResult CliRunnerTest::RunBounded(const std::vector<std::string>& arguments, c
   if (status != -1) result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   if (bounds.standardOutput.empty()) result.out = ReadFile(output);
   result.err = ReadFile(error);
+  return result;
+}
+
+RunResult CliRunnerTest::RunShell(const std::string& command) {
+  const std::string path = fs::path(TARVISK_CLI_PATH).parent_path().string() + ":" + ::getenv("PATH");
+  ::setenv("PATH", path.c_str(), 1);
+  WriteFile(dir_ / "command.sh", command + "\n");
+  RunBounds bounds;
+  bounds.seconds = 60;
+  RunResult result;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int out = ::open((dir_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open((dir_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int in = ::open("/dev/null", O_RDONLY);
+    if (out < 0 || err < 0 || in < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
+        ::chdir((dir_ / "work").c_str()) != 0) {
+      ::_exit(127);
+    }
+    ::execl("/bin/sh", "sh", (dir_ / "command.sh").c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(bounds.seconds);
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      return result;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = ReadFile(dir_ / "stdout");
+  result.err = ReadFile(dir_ / "stderr");
   return result;
 }
 

@@ -52,6 +52,10 @@ class CliRunnerTest : public ::testing::Test {
   // program that a signal ended, and -1 for one that ran out of time.
   RunResult RunBounded(const std::vector<std::string>& arguments, const RunBounds& bounds);
 
+  // Runs a shell command line (/bin/sh -c) in the working folder, with the built tarvisk-cli first
+  // on PATH, so that a command can be run as a user would type it.
+  RunResult RunShell(const std::string& command);
+
   // The names in the working folder, to see that no temporary file was left behind.
   std::vector<std::string> WorkNames() const;
 

@@ -352,14 +352,33 @@ TEST_F(CliTest, OutputFileReplacesAnOldOneCompletely) {
   EXPECT_EQ(WorkNames(), (std::vector<std::string>{"in.txt", "out.txt"}));
 }
 
-TEST_F(CliTest, FailedInputLeavesTheOldOutputFileUntouched) {
+// As cat and iconv do: an input that cannot be read is reported, the others are converted, and the
+// exit status says that something was missing.
+TEST_F(CliTest, AnUnreadableInputIsReportedAndTheOthersConverted) {
   WriteFile(Work("in.txt"), "abc");
+  fs::create_directory(Work("folder"));
+  for (const std::string output : {"-", "out.txt"}) {
+    SCOPED_TRACE(output);
+    WriteFile(Work("out.txt"), "old");
+    const RunResult result =
+        Run({"--table", "phonetic", "in.txt", "missing.txt", "folder", "in.txt", "-o", output});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("cannot open 'missing.txt'"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("'folder'"), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
+    EXPECT_EQ(output == "-" ? result.out : ReadFile(Work("out.txt")), "\xC0\xC1\xD6\xC0\xC1\xD6");
+  }
+  EXPECT_EQ(WorkNames(), (std::vector<std::string>{"folder", "in.txt", "out.txt"}));
+}
+
+TEST_F(CliTest, NoInputReadLeavesTheOldOutputFileUntouched) {
   WriteFile(Work("out.txt"), "old");
-  const RunResult result = Run({"in.txt", "missing.txt", "-o", "out.txt"});
+  const RunResult result = Run({"missing.txt", "other.txt", "-o", "out.txt"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("'missing.txt'"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("'other.txt'"), std::string::npos) << result.err;
   EXPECT_EQ(ReadFile(Work("out.txt")), "old");
-  EXPECT_EQ(WorkNames(), (std::vector<std::string>{"in.txt", "out.txt"}));
+  EXPECT_EQ(WorkNames(), (std::vector<std::string>{"out.txt"}));
 }
 
 TEST_F(CliTest, OutDirWritesOneResultPerInput) {
@@ -376,6 +395,19 @@ TEST_F(CliTest, OutDirWritesOneResultPerInput) {
   EXPECT_EQ(ReadFile(Work("fixed/two.txt")), "\xFC\xFB\xE7");
   EXPECT_FALSE(fs::exists(Work("fixed/missing.txt")));
   EXPECT_EQ(std::distance(fs::directory_iterator(Work("fixed")), fs::directory_iterator()), 2);
+}
+
+TEST_F(CliTest, OutDirIsMadeWhenTheFolderAboveItExists) {
+  WriteFile(Work("in.txt"), "abc");
+  for (int run = 0; run < 2; ++run) {  // made the first time, there the second
+    const RunResult result = Run({"--table", "phonetic", "--out-dir", "fixed", "in.txt"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadFile(Work("fixed/in.txt")), "\xC0\xC1\xD6");
+  }
+  const RunResult deep = Run({"--out-dir", "made/not", "in.txt"});
+  EXPECT_EQ(deep.exitCode, 1);
+  EXPECT_NE(deep.err.find("'made' does not exist"), std::string::npos) << deep.err;
+  EXPECT_EQ(WorkNames(), (std::vector<std::string>{"fixed", "in.txt"}));
 }
 
 TEST_F(CliTest, StandardOutputThatCannotBeWrittenIsAnError) {
@@ -422,7 +454,8 @@ TEST_F(CliTest, ErrorsNameTheProblemAndExitWithTheirCode) {
       {{"--save-table", "in.txt", "in.txt"}, 2, "overwrite the input 'in.txt'"},
       {{"--save-table", "x", "-o", "x", "in.txt"}, 2, "would both write 'x'"},
       {{"--out-dir", "folder", "in.txt", "folder/../in.txt"}, 2, "would both write"},
-      {{"--out-dir", "nowhere", "in.txt"}, 1, "'nowhere'"},
+      {{"--out-dir", "nowhere/deeper", "in.txt"}, 1, "'nowhere'"},
+      {{"--out-dir", "in.txt/deeper", "in.txt"}, 1, "'in.txt'"},
       {{"missing.txt"}, 1, "cannot open 'missing.txt'"},
       {{"folder"}, 1, "cannot read 'folder'"},
       {{"--table", "missing.charset"}, 1, "charset file 'missing.charset'"},

@@ -49,10 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::vector<tarvisk::CandidateTable> candidates = Candidates(bytes);
   const std::vector<tarvisk::TextReading> readings = tarvisk::StandardReadings(sample, true);
-  Check(!readings.empty() && readings.size() <= 2);
+  Check(!readings.empty() && readings.size() <= 3);  // as it is, from UTF-8, from UTF-8 twice
   const tarvisk::Guess guess = tarvisk::GuessRepair(readings, candidates);
   Check(!guess.candidates.empty());
-  Check(guess.readsRight == (guess.candidates[0].table == tarvisk::kNoTable));
+  // Decoding twice is a repair of its own, with or without a table.
+  const bool twice = readings[guess.candidates[0].reading].kind == tarvisk::ReadingKind::Utf8Twice;
+  Check(guess.readsRight == (guess.candidates[0].table == tarvisk::kNoTable && !twice));
   if (guess.readsRight) Check(guess.candidates[0].gain == 0);
   std::vector<std::vector<bool>> seen(readings.size(), std::vector<bool>(candidates.size() + 1, false));
   for (std::size_t i = 0; i < guess.candidates.size(); ++i) {
