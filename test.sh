@@ -179,6 +179,7 @@ wine_ready=
 if wait "$prefix_job"; then
   wine_ready=yes
   echo "$(tail -n 1 "$logs/wine-prefix.log") (while the builds ran)"
+  grep 'retrying once' "$logs/wine-prefix.log" || true
 else
   fail "making the Wine prefix (log: build/logs/wine-prefix.log)"
   cat "$logs/wine-prefix.log" >&2
@@ -225,6 +226,9 @@ if [[ -n "$win_built" && -n "$wine_ready" ]]; then
   phase_start "windows ctest (wine)"
   lanes=${TARVISK_WINE_LANES:-$(( jobs < 4 ? jobs : 4 ))}
   echo "$lanes lanes"
+  # ctest lists the tests through the prefix the build names (wine/shell): a copy of this run's
+  # prefix, so that listing never has to make one of its own.
+  tarvisk_copy_prefix "$wine_dir/base" "$wine_dir/shell"
   if start_wine_lanes "$lanes"; then
     rm -f "$logs/win-ctest.xml"
     # shellcheck disable=SC2086

@@ -1,6 +1,7 @@
 #include "table/charset_file.h"
 
-#include <utility>
+#include <array>
+#include <cstdint>
 
 #include "strings/byte_string.h"
 
@@ -35,17 +36,23 @@ std::string WriteCharsetFile(const SubstitutionTable& table) {
   return file;
 }
 
-bool ParseCharsetLine(std::string_view line, int& code, std::string& value) {
-  const std::int32_t parsed = ParseNumber(Substring(line, 1, 3));
+namespace {
+
+// The code of a line and where its value starts, or false for a code outside 0..255. The value is
+// a view into the line, except for the two escapes, which become the byte they stand for.
+bool SplitCharsetLine(std::string_view line, int& code, std::string_view& value) {
+  const std::int32_t parsed = ParseNumber(line.substr(0, 3));
   if (parsed < 0 || parsed >= kTableSize) return false;
   code = parsed;
-  value = Substring(line, 5);
+  value = line.size() > 4 ? line.substr(4) : std::string_view();
   if (code == kLineFeed && value == "[10]") value = "\n";
   if (code == kCarriageReturn && value == "[13]") value = "\r";
   return true;
 }
 
-void ReadCharsetFile(std::string_view bytes, const std::function<void(int, std::string)>& apply) {
+// Calls `apply(code, value)` for every usable line, in one pass over the bytes.
+template <class Apply>
+void ForEachCharsetLine(std::string_view bytes, Apply apply) {
   std::size_t start = 0;
   while (start < bytes.size()) {
     std::size_t end = start;
@@ -54,15 +61,36 @@ void ReadCharsetFile(std::string_view bytes, const std::function<void(int, std::
     start = end + 1;
     if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++start;
     int code = 0;
-    std::string value;
-    if (ParseCharsetLine(line, code, value)) apply(code, std::move(value));
+    std::string_view value;
+    if (SplitCharsetLine(line, code, value)) apply(code, value);
   }
 }
 
+}  // namespace
+
+bool ParseCharsetLine(std::string_view line, int& code, std::string& value) {
+  std::string_view view;
+  if (!SplitCharsetLine(line, code, view)) return false;
+  value.assign(view);
+  return true;
+}
+
+void ReadCharsetFile(std::string_view bytes, const std::function<void(int, std::string)>& apply) {
+  ForEachCharsetLine(bytes, [&](int code, std::string_view value) { apply(code, std::string(value)); });
+}
+
 void LoadCharsetFile(std::string_view bytes, SubstitutionTable& table, const CellWriter& cells) {
-  ReadCharsetFile(bytes, [&](int code, std::string value) {
-    SetTableEntry(table, cells, code, std::move(value));
+  // Entries first, each cell once at the end: a file of a million lines costs a million string
+  // copies, and no more than 256 cell updates however often it names a code.
+  std::array<bool, kTableSize> named{};
+  ForEachCharsetLine(bytes, [&](int code, std::string_view value) {
+    table.entries[static_cast<std::size_t>(code)].assign(value);
+    named[static_cast<std::size_t>(code)] = true;
   });
+  if (!cells) return;
+  for (int code = 0; code < kTableSize; ++code) {
+    if (named[static_cast<std::size_t>(code)]) cells(code, table.entries[static_cast<std::size_t>(code)]);
+  }
 }
 
 std::filesystem::path WithCharsetExtension(const std::filesystem::path& chosen) {

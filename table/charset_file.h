@@ -22,7 +22,8 @@ bool ParseCharsetLine(std::string_view line, int& code, std::string& value);
 // byte 0; a last line without an end counts, and a final line end leaves no empty line after it.
 void ReadCharsetFile(std::string_view bytes, const std::function<void(int, std::string)>& apply);
 
-// Loads a file's lines on top of the table through SetTableEntry.
+// Loads a file's lines on top of the table, the last line of a code winning. Each cell whose code a
+// line names is shown once, at the end, with its final entry; the other cells are not touched.
 void LoadCharsetFile(std::string_view bytes, SubstitutionTable& table, const CellWriter& cells);
 
 // The name as chosen, with ".charset" appended unless its last eight characters already are

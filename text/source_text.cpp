@@ -1,32 +1,59 @@
 #include "text/source_text.h"
 
+#include <algorithm>
+
 namespace tarvisk {
+
+namespace {
+
+bool KeptAsItIs(std::size_t code) { return code == '\r' || code == '\n'; }
+
+// What the file's bytes become: the text's size, and whether every byte the file holds becomes one
+// byte, through `map`.
+struct SourcePlan {
+  std::size_t size = 0;
+  bool oneByteEach = true;
+  std::array<char, kTableSize> map{};
+};
+
+SourcePlan PlanSourceText(std::string_view fileBytes, const std::array<std::string, kTableSize>& cellTexts) {
+  std::array<std::size_t, kTableSize> counts{};
+  for (const char c : fileBytes) ++counts[static_cast<unsigned char>(c)];
+  SourcePlan plan;
+  for (std::size_t code = 0; code < kTableSize; ++code) {
+    const std::size_t length = KeptAsItIs(code) ? 1 : cellTexts[code].size();
+    plan.size += counts[code] * length;
+    if (counts[code] != 0 && length != 1) plan.oneByteEach = false;
+    plan.map[code] = KeptAsItIs(code) ? static_cast<char>(code) : length == 1 ? cellTexts[code][0] : '\0';
+  }
+  return plan;
+}
+
+}  // namespace
 
 std::string BuildSourceText(std::string_view fileBytes,
                             const std::array<std::string, kTableSize>& cellTexts) {
-  std::array<std::size_t, kTableSize> counts{};
-  for (const char c : fileBytes) ++counts[static_cast<unsigned char>(c)];
-  const auto kept = [](std::size_t code) { return code == '\r' || code == '\n'; };
-  std::size_t size = 0;
-  bool oneByteEach = true;  // every byte the file holds becomes one byte: a plain lookup
-  std::array<char, kTableSize> map{};
-  for (std::size_t code = 0; code < kTableSize; ++code) {
-    const std::size_t length = kept(code) ? 1 : cellTexts[code].size();
-    size += counts[code] * length;
-    if (counts[code] != 0 && length != 1) oneByteEach = false;
-    map[code] = kept(code) ? static_cast<char>(code) : length == 1 ? cellTexts[code][0] : '\0';
-  }
-  std::string text(size, '\0');
+  const SourcePlan plan = PlanSourceText(fileBytes, cellTexts);
+  std::string text(plan.size, '\0');
   char* out = text.data();
   for (const char c : fileBytes) {
     const auto code = static_cast<unsigned char>(c);
-    if (oneByteEach || kept(code)) {
-      *out++ = map[code];
+    if (plan.oneByteEach || KeptAsItIs(code)) {
+      *out++ = plan.map[code];
     } else {
       out = std::copy(cellTexts[code].begin(), cellTexts[code].end(), out);
     }
   }
   return text;
+}
+
+void BuildSourceTextInPlace(std::string& bytes, const std::array<std::string, kTableSize>& cellTexts) {
+  const SourcePlan plan = PlanSourceText(bytes, cellTexts);
+  if (!plan.oneByteEach) {
+    bytes = BuildSourceText(bytes, cellTexts);
+    return;
+  }
+  for (char& c : bytes) c = plan.map[static_cast<unsigned char>(c)];
 }
 
 std::vector<std::wstring> SplitCommandLine(std::wstring_view commandLine) {

@@ -13,6 +13,7 @@ void TextModel::SetText(std::wstring text) {
   text_ = std::move(text);
   layout_.Rebuild(text_);
   anchor_ = caret_ = 0;
+  caretAfterWrap_ = false;
   undo_ = {};
   modified_ = false;
 }
@@ -27,6 +28,7 @@ std::size_t TextModel::Clamp(long long position) const {
 }
 
 void TextModel::Select(long long anchor, long long caret) {
+  caretAfterWrap_ = false;
   if (anchor < 0) {  // EM_SETSEL with -1: no selection, the caret stays where it is
     anchor_ = caret_;
     return;
@@ -59,10 +61,45 @@ std::size_t TextModel::PositionAtView(std::size_t line, int x) const {
   return layout_.PositionAt(text_, line, x - LineLeft(line));
 }
 
-void TextModel::MoveCaret(Move move, Extend extend, std::size_t pageRows) {
+bool TextModel::EndsWrappedLine(std::size_t line, std::size_t position) const {
+  return position > layout_.LineStart(line) && layout_.HasLine(line + 1) && layout_.LineStart(line + 1) == position;
+}
+
+std::size_t TextModel::CaretLine() const {
   const std::size_t line = layout_.LineOf(caret_);
+  return caretAfterWrap_ && line > 0 && EndsWrappedLine(line - 1, caret_) ? line - 1 : line;
+}
+
+int TextModel::CaretViewX() const {
+  const std::size_t line = CaretLine();
+  return LineLeft(line) + layout_.XOf(text_, line, caret_);
+}
+
+// Within a line, to the start of the word before the caret; from the line's start, to the end of the
+// line before (the edit control stops there first).
+std::size_t TextModel::WordLeft(std::size_t line) const {
+  const std::size_t start = layout_.LineStart(line);
+  if (caret_ == start) return line == 0 ? caret_ : layout_.LineEnd(text_, line - 1);
+  return start + PreviousWordStart(std::wstring_view(text_).substr(start, caret_ - start), caret_ - start);
+}
+
+// Within a line, to the start of the next word, or the line's end; from the end, to the next line.
+std::size_t TextModel::WordRight(std::size_t line) const {
+  const std::size_t start = layout_.LineStart(line);
+  const std::size_t end = layout_.LineEnd(text_, line);
+  if (caret_ >= end) return layout_.HasLine(line + 1) ? layout_.LineStart(line + 1) : caret_;
+  return start + NextWordStart(std::wstring_view(text_).substr(start, end - start), caret_ - start);
+}
+
+void TextModel::MoveCaret(Move move, Extend extend, std::size_t pageRows) {
+  const std::size_t line = CaretLine();
   const std::size_t lastLine = layout_.LineCount() - 1;
-  const auto toLine = [&](std::size_t target) { return PositionAtView(target, ViewX(caret_)); };
+  bool afterWrap = caretAfterWrap_;
+  const auto toLine = [&](std::size_t target) {
+    const std::size_t position = PositionAtView(target, CaretViewX());
+    afterWrap = EndsWrappedLine(target, position);
+    return position;
+  };
   std::size_t to = caret_;
   switch (move) {
     case Move::Left: to = PositionBefore(caret_); break;
@@ -73,11 +110,14 @@ void TextModel::MoveCaret(Move move, Extend extend, std::size_t pageRows) {
     case Move::PageDown: to = toLine(std::min(lastLine, line + pageRows)); break;
     case Move::Home: to = layout_.LineStart(line); break;
     case Move::End: to = layout_.LineEnd(text_, line); break;
-    case Move::WordLeft: to = PreviousWordStart(text_, caret_); break;
-    case Move::WordRight: to = NextWordStart(text_, caret_); break;
+    case Move::WordLeft: to = WordLeft(line); break;
+    case Move::WordRight: to = WordRight(line); break;
     case Move::TextStart: to = 0; break;
     case Move::TextEnd: to = text_.size(); break;
   }
+  const bool staysOnLine = move == Move::Up || move == Move::Down || move == Move::PageUp || move == Move::PageDown;
+  if (move == Move::End) afterWrap = EndsWrappedLine(line, to);
+  caretAfterWrap_ = staysOnLine || move == Move::End ? afterWrap : false;
   caret_ = to;
   if (extend == Extend::No) anchor_ = caret_;
 }
@@ -86,6 +126,7 @@ void TextModel::Replace(std::size_t at, std::size_t removed, std::wstring_view i
   layout_.LayOutThrough(at + removed);
   text_.replace(at, removed, inserted);
   layout_.Update(text_, at, removed, inserted.size());
+  caretAfterWrap_ = false;
   modified_ = true;
 }
 

@@ -58,6 +58,12 @@ class TextModel {
   int ViewX(std::size_t position) const;
   std::size_t PositionAtView(std::size_t line, int x) const;
 
+  // The line the caret is drawn on and its x there. Where the wrapping ends a line, its end is also
+  // the next line's start: End, Up and Down leave the caret at the end of the line they went to, as
+  // the edit control does, and any other move or edit puts it at the next line's start.
+  std::size_t CaretLine() const;
+  int CaretViewX() const;
+
  private:
   void Replace(std::size_t at, std::size_t removed, std::wstring_view inserted);
   void RecordRemoval(std::size_t at, std::wstring_view removed);
@@ -65,6 +71,9 @@ class TextModel {
   std::size_t PositionAfter(std::size_t position) const;
   std::size_t PositionBefore(std::size_t position) const;
   std::size_t Clamp(long long position) const;
+  bool EndsWrappedLine(std::size_t line, std::size_t position) const;
+  std::size_t WordLeft(std::size_t line) const;
+  std::size_t WordRight(std::size_t line) const;
 
   struct UndoStep {
     bool valid = false;
@@ -77,6 +86,7 @@ class TextModel {
   LineLayout layout_;
   std::size_t anchor_ = 0;
   std::size_t caret_ = 0;
+  bool caretAfterWrap_ = false;  // the caret is drawn at the end of the line before its position's
   UndoStep undo_;
   std::size_t limit_ = 30000;
   bool modified_ = false;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/panes/view.h"
+#include "textview/caret_scroll.h"
 
 namespace tarvisk::app::panes {
 
@@ -127,11 +128,17 @@ POINT PointOf(const View& view, std::size_t position) {
                view.format.top + static_cast<LONG>(row * view.lineHeight)};
 }
 
+POINT CaretPoint(const View& view) {
+  const auto row = static_cast<long long>(view.model.CaretLine()) - static_cast<long long>(view.topLine);
+  const LONG x = view.format.left + view.model.CaretViewX();
+  return POINT{std::min<LONG>(x, view.format.right - 1), view.format.top + static_cast<LONG>(row * view.lineHeight)};
+}
+
 // Moves the view's own caret only: the thread's one caret may stand in another window.
 void PlaceCaret(const View& view) {
   if (!view.focused || !OwnsCaret(view)) return;
-  const POINT at = PointOf(view, view.model.caret());
-  SetCaretPos(std::min<LONG>(at.x, view.format.right - 1), at.y);
+  const POINT at = CaretPoint(view);
+  SetCaretPos(at.x, at.y);
 }
 
 void CreateOwnCaret(const View& view) {
@@ -160,10 +167,8 @@ void ScrollBy(View& view, long long lines) {
 }
 
 void ScrollCaretIntoView(View& view) {
-  const std::size_t line = view.model.layout().LineOf(view.model.caret());
-  const std::size_t rows = VisibleRows(view);
-  if (line < view.topLine) ScrollTo(view, line);
-  else if (line >= view.topLine + rows) ScrollTo(view, line - rows + 1);
+  ScrollTo(view, textview::TopLineShowingCaret(view.model.layout(), view.topLine, view.model.CaretLine(),
+                                               VisibleRows(view)));
   PlaceCaret(view);
 }
 

@@ -156,7 +156,7 @@ void OnContextMenu(View& view, LPARAM lParam) {
   if (GetFocus() != view.window) SetFocus(view.window);
   POINT at = PointOfLParam(lParam);
   if (lParam == -1) {  // from the keyboard: at the caret
-    at = PointOf(view, view.model.caret());
+    at = CaretPoint(view);
     ClientToScreen(view.window, &at);
   }
   const bool selected = view.model.SelectionStart() != view.model.SelectionEnd();

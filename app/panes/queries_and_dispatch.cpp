@@ -128,6 +128,9 @@ LRESULT HandleEditMessage(View& view, UINT message, WPARAM wParam, LPARAM lParam
     case kTextViewTextMessage:
       *reinterpret_cast<std::size_t*>(wParam) = view.model.text().size();
       return reinterpret_cast<LRESULT>(view.model.text().data());
+    case kTextViewCaretPointMessage:
+      *reinterpret_cast<POINT*>(lParam) = CaretPoint(view);
+      return TRUE;
     case EM_GETSEL: return GetSelection(view, wParam, lParam);
     case EM_SETSEL:
       // As the edit control reads them: two signed 32-bit numbers.

@@ -20,5 +20,9 @@ constexpr UINT kTextViewTakeTextMessage = WM_APP + 0x2A1;
 // The view's own text, without a copy: answers a pointer to it and stores its length in the
 // std::size_t that wParam points to. Valid until the text next changes.
 constexpr UINT kTextViewTextMessage = WM_APP + 0x2A2;
+// Where the view draws its caret, in client coordinates: answers TRUE and stores it in the POINT
+// that lParam points to; any other window 0. A caret another part of the program makes for the
+// view's window goes there.
+constexpr UINT kTextViewCaretPointMessage = WM_APP + 0x2A3;
 
 }  // namespace tarvisk::app

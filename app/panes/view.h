@@ -54,6 +54,8 @@ void UpdateScrollBars(const View& view);
 void ScheduleLayout(const View& view);
 void LayOutSlice(const View& view);
 POINT PointOf(const View& view, std::size_t position);
+// Where the caret is drawn: on the line End left it on, at most one pixel inside the format's right.
+POINT CaretPoint(const View& view);
 // Moves the view's own caret only: the thread's one caret may stand in another window.
 void PlaceCaret(const View& view);
 void CreateOwnCaret(const View& view);

@@ -2,6 +2,8 @@
 // "Подбор набора" dialog, and the chosen one applied.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "app/repair/guess_dialog.h"
 #include "app/repair/ready_tables.h"
 #include "app/repair/repair_commands.h"
@@ -91,7 +93,7 @@ std::string_view ConfidenceInRussian(Confidence confidence) {
   return text::kUnsureInWords;
 }
 
-// "KOI8-R, ...", "Текст в UTF-8, затем: ...", "Как есть"; and what the reading lost, if anything.
+// "KOI8-R, ...", "Текст в UTF-8, затем KOI8-R, ...", "Как есть"; and what the reading lost, if anything.
 std::wstring RepairInWords(const GuessCandidate& candidate, const TextReading& reading, const Candidates& tables) {
   std::string words;
   if (candidate.table == kNoTable) {
@@ -108,16 +110,45 @@ std::wstring RepairInWords(const GuessCandidate& candidate, const TextReading& r
   return wide;
 }
 
+// What an answer says, for the line above the list: that the text reads right in its reading, or
+// which repair makes it read right and how sure that is.
+std::wstring HeadingOf(const GuessCandidate& candidate, const TextReading& reading, const std::wstring& words,
+                       const std::wstring& sureness) {
+  if (candidate.table != kNoTable) return ToWide(text::kGuessRepairedBy) + words + L" (" + sureness + L").";
+  switch (reading.kind) {
+    case ReadingKind::Utf8: return ToWide(text::kGuessReadsRightAsUtf8);
+    case ReadingKind::Utf8Twice: return ToWide(text::kGuessReadsRightAsUtf8Twice);
+    case ReadingKind::Console: return ToWide(text::kGuessReadsRightAsConsole);
+    case ReadingKind::AsIs: break;
+  }
+  return ToWide(text::kGuessReadsRight);
+}
+
+// The answers listed at first: the best few whose first lines differ from every one above them.
+constexpr std::size_t kAnswersWorthALook = 4;
+
+std::vector<std::size_t> WorthALook(const std::vector<GuessRow>& rows) {
+  std::vector<std::size_t> listed;
+  for (std::size_t answer = 0; answer < rows.size() && listed.size() < kAnswersWorthALook; ++answer) {
+    const bool seen = std::any_of(listed.begin(), listed.end(),
+                                  [&](std::size_t earlier) { return rows[earlier].preview == rows[answer].preview; });
+    if (!seen) listed.push_back(answer);
+  }
+  return listed;
+}
+
 GuessChoice ChoiceOf(const Guess& guess, const std::vector<TextReading>& readings, const Candidates& tables,
                      const SourceReadings& source) {
   GuessChoice choice;
-  choice.heading = ToWide(guess.readsRight ? text::kGuessReadsRight : text::kGuessChoose);
-  if (source.lostAsIs > 0) choice.heading += L' ' + ToWide(text::kPaneLostText) + CountText(source.lostAsIs) + L'.';
+  if (source.lostAsIs > 0) choice.notice = ToWide(text::kPaneLostText) + CountText(source.lostAsIs) + L'.';
   for (const GuessCandidate& candidate : guess.candidates) {
     const TextReading& reading = readings[candidate.reading];
-    choice.rows.push_back(GuessRow{RepairInWords(candidate, reading, tables),
-                                   ToWide(ConfidenceInRussian(candidate.confidence)), ToWide(candidate.preview)});
+    GuessRow row{RepairInWords(candidate, reading, tables), ToWide(ConfidenceInRussian(candidate.confidence)),
+                 ToWide(candidate.preview), {}};
+    row.heading = HeadingOf(candidate, reading, row.repair, row.sureness);
+    choice.rows.push_back(std::move(row));
   }
+  choice.worthALook = WorthALook(choice.rows);
   choice.selected = 0;  // the answer comes first
   return choice;
 }

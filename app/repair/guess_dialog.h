@@ -11,21 +11,25 @@
 namespace tarvisk::app {
 
 struct GuessRow {
-  std::wstring repair;    // the reading and the table, in words
+  std::wstring repair;    // the whole chain in words
   std::wstring sureness;  // how sure the guess is, in words
   std::wstring preview;   // the first line of the source so repaired
+  std::wstring heading;   // the line above the list while this row is selected: what it says
 };
 
 struct GuessChoice {
-  std::wstring heading;  // the line above the list: whether the text reads right as it is
-  std::vector<GuessRow> rows;
-  std::size_t selected = 0;  // the row selected when the dialog opens
+  std::vector<GuessRow> rows;             // every answer, the best first
+  std::vector<std::size_t> worthALook;    // the rows listed at first; "Показать все" lists every one
+  std::wstring notice;                    // said after every heading (what the pane itself lost), or empty
+  std::size_t selected = 0;               // the row selected when the dialog opens
 };
 
 // The list control's id, for reading the dialog from outside (tests).
 constexpr int kGuessListId = 1001;
+constexpr int kGuessShowAllId = 1002;
 
-// The row chosen with Enter, OK or a double click; nothing after Escape, Cancel or the close box.
+// The row chosen (an index into rows) with Enter, OK or a double click; nothing after Escape, Cancel
+// or the close box.
 std::optional<std::size_t> AskGuessChoice(HWND owner, const GuessChoice& choice);
 
 }  // namespace tarvisk::app

@@ -79,7 +79,9 @@ std::optional<std::string> ReadReadyTable(const ReadyTable& table) {
 }
 
 void ApplyTableFile(App& app, std::string_view bytes) {
-  ReadCharsetFile(bytes, [&app](int code, std::string value) { SetTableEntry(app, code, std::move(value)); });
+  // Each cell costs a window message: it is shown once, with its final entry, however many lines
+  // of the file name its code.
+  LoadCharsetFile(bytes, app.table, app.cellWriter);
 }
 
 void ReportUnreadableTables(App& app, const std::vector<const ReadyTable*>& tables) {

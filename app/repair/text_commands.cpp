@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <memory>
 
 #include "app/repair/repair_commands.h"
 #include "app/shell/dialogs.h"
@@ -22,15 +24,37 @@ const char* ReadFailureText(ReadStatus status) {
   return status == ReadStatus::TooLarge ? text::kTooLargeText.data() : text::kReadErrorText.data();
 }
 
-// A code point as UTF-16, for naming it in a message.
+// Whether the font message boxes use has a glyph of its own for the character.
+bool MessageFontDraws(wchar_t character) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return false;
+  const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  if (!font || !dc) {
+    if (font) DeleteObject(font);
+    if (dc) DeleteDC(dc);
+    return false;
+  }
+  const HGDIOBJ old = SelectObject(dc, font);
+  WORD glyph = 0xFFFF;
+  const bool found = GetGlyphIndicesW(dc, &character, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 && glyph != 0xFFFF;
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(font);
+  return found;
+}
+
+// A character named in a message: itself where the message's font can draw it, else its code
+// (U+2554), so that no box stands for it.
 void AppendCodePoint(std::wstring& text, char32_t codePoint) {
-  if (codePoint < 0x10000) {
+  if (codePoint < 0x10000 && MessageFontDraws(static_cast<wchar_t>(codePoint))) {
     text += static_cast<wchar_t>(codePoint);
     return;
   }
-  codePoint -= 0x10000;
-  text += static_cast<wchar_t>(0xD800 + (codePoint >> 10));
-  text += static_cast<wchar_t>(0xDC00 + (codePoint & 0x3FF));
+  wchar_t code[16] = {};
+  swprintf(code, 16, L"U+%04X", static_cast<unsigned>(codePoint));
+  text += code;
 }
 
 // The source pane's text as bytes, the characters Windows-1251 lacks counted in `losses`.
@@ -74,13 +98,44 @@ std::wstring LossesText(const Utf8ReadingLosses& losses) {
   return text;
 }
 
+namespace {
+
+// The source now holds the text to repair next: the output shows it as it is, and the next guess
+// starts from there, not from the table that repaired the last one.
+void LoadPlainTableForNewSource(App& app) {
+  FillPreset(PresetKind::Plain, app.table, app.cellWriter);
+  RefreshOutput(app);
+}
+
+}  // namespace
+
 void ReportLosses(App& app, const Utf8ReadingLosses& losses) {
   if (losses.Any()) ShowNotice(app.window, text::kUtf8Caption, LossesText(losses));
+}
+
+// A big text is read on a thread of its own; what its reading lost is said once it is shown.
+bool OpenTextInBackground(App& app, const std::filesystem::path& chosen, TextEncoding encoding) {
+  auto losses = std::make_shared<Utf8ReadingLosses>();
+  BackgroundText how;
+  how.makeSource = [encoding, losses](std::string& bytes) {
+    if (encoding == TextEncoding::Utf8) bytes = Utf8ToCp1251Lossy(WithoutUtf8ByteOrderMark(bytes), losses.get());
+    SubstitutionTable plain;  // as SourceTextAsIs, in the file's own buffer where it can be
+    FillPreset(PresetKind::Plain, plain, CellWriter{});
+    BuildSourceTextInPlace(bytes, plain.entries);
+  };
+  how.reportFailure = [chosen](App& loaded, ReadStatus status) {
+    ShowMessageWithName(loaded.window, text::kErrorCaption, ReadFailureText(status), chosen);
+  };
+  how.afterShown = [losses](App& loaded) { ReportLosses(loaded, *losses); };
+  if (!LoadInBackground(app, chosen, std::move(how))) return false;
+  app.lastTextFolder = chosen.parent_path();
+  return true;
 }
 
 void OpenTextFile(App& app, TextEncoding encoding) {
   const std::optional<std::filesystem::path> chosen = AskTextFileName(app.window, TextDialog::Open, app.lastTextFolder);
   if (!chosen) return;
+  if (OpenTextInBackground(app, *chosen, encoding)) return;
   const FileContents file = ReadWholeFile(*chosen);
   if (file.status != ReadStatus::Ok) {
     ShowMessageWithName(app.window, text::kErrorCaption, ReadFailureText(file.status), *chosen);
@@ -102,7 +157,7 @@ void SourceFromUtf8(App& app) {
   const std::string decoded = Utf8ToCp1251Lossy(bytes, &decoding);
   decoding.unmappable += losses.unmappable;
   SetControlText(app, app.sourcePane, SourceTextAsIs(decoded));
-  RefreshOutput(app);
+  LoadPlainTableForNewSource(app);
   ReportLosses(app, decoding);
 }
 
@@ -119,7 +174,7 @@ void SaveResult(App& app, TextEncoding encoding) {
 void ResultToSource(App& app) {
   ReadWindowText(app.outputPane, app.outputBuffer);
   SetControlWideText(app, app.sourcePane, app.outputBuffer);
-  RefreshOutput(app);
+  LoadPlainTableForNewSource(app);
 }
 
 }  // namespace tarvisk::app

@@ -12,7 +12,9 @@
 
 #include <array>
 #include <deque>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +68,13 @@ struct OutputMemo {
   LRESULT outputRevision = 0;  // the output pane's, right after the program set it
 };
 
+// The loads that run on threads of their own (app/table/source_loading.cpp).
+struct SourceLoads;
+
+// Files of this size and more are read and converted on a thread of their own, so that the window
+// goes on answering; smaller ones take less time than one message should (about 30 ms a megabyte).
+constexpr std::uint64_t kBackgroundLoadBytes = std::uint64_t{1} << 20;
+
 struct App {
   HINSTANCE instance = nullptr;
   HWND window = nullptr;
@@ -108,6 +117,11 @@ struct App {
   bool quit = false;
   int sliderWidth = 0;
   OutputMemo lastOutput;
+
+  std::shared_ptr<SourceLoads> sourceLoads;  // made at the first load that needs a thread
+  std::uint64_t backgroundLoadBytes = kBackgroundLoadBytes;
+  unsigned sourceTextSets = 0;  // how often the program has set the source pane's text: a load that
+                                // began before the last time is out of date when it ends
 };
 
 // The one pair of helpers at the Windows-1251 boundary.

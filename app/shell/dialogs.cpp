@@ -4,6 +4,9 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
+#include <string>
+
 #include "app/shell/dialog_template.h"
 #include "app/shell/ui_text.h"
 
@@ -116,6 +119,40 @@ void ShowMessage(HWND owner, std::string_view caption, std::string_view text) {
 void ShowMessageEndingIn(HWND owner, std::string_view caption, std::string_view text,
                          std::wstring_view given) {
   ShowWide(owner, ToWide(caption), ToWide(text).append(given), MB_ICONERROR);
+}
+
+namespace {
+
+// The system's message for `error` in one language; empty when it has none there.
+std::wstring SystemText(DWORD error, LANGID language) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER |
+                                          FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, error, language, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+  std::wstring message(text ? text : L"", text ? length : 0);
+  if (text) LocalFree(text);
+  // One line: the system's line breaks become spaces, and the trailing ones go.
+  for (wchar_t& c : message) {
+    if (c == L'\r' || c == L'\n') c = L' ';
+  }
+  while (!message.empty() && message.back() == L' ') message.pop_back();
+  return message;
+}
+
+// A system without the Russian language may answer a Russian request in another language.
+bool HasCyrillic(std::wstring_view text) {
+  return std::any_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0x0400 && c <= 0x04FF; });
+}
+
+}  // namespace
+
+std::wstring SystemReason(std::uint32_t error) {
+  if (error == ERROR_SUCCESS) return ToWide(text::kUnknownReasonText);
+  const std::wstring russian = SystemText(error, MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT));
+  if (HasCyrillic(russian)) return russian;
+  const std::wstring own = SystemText(error, 0);
+  if (!own.empty()) return own;
+  return ToWide(text::kSystemErrorCodeText) + std::to_wstring(error);
 }
 
 void ShowNotice(HWND owner, std::string_view caption, const std::wstring& text) {

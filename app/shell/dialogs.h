@@ -6,6 +6,7 @@
 
 #include "app/shell/app.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ inline void ShowMessageWithName(HWND owner, std::string_view caption, std::strin
                                 const std::filesystem::path& name) {
   ShowMessageEndingIn(owner, caption, text, name.native());
 }
+
+// Why the system failed, in one line: its own text for the error code in Russian where it has one,
+// else in its own language, else the code itself.
+std::wstring SystemReason(std::uint32_t error);
 
 // A modal notice with an OK button (a warning, not an error): what an operation could not carry over.
 void ShowNotice(HWND owner, std::string_view caption, const std::wstring& text);

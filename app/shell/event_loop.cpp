@@ -118,6 +118,7 @@ void Dispatch(App& app, const Event& event) {
     case EventKind::Drop: return LoadSourceFile(app, FirstDroppedPath(event.paths));
     case EventKind::Message:
       if (event.number == WM_TIMER) HighlightCaretCharacter(app);
+      if (event.number == static_cast<int>(kSourceLoadedMessage)) FinishSourceLoad(app);
       return;
     case EventKind::Command: return DispatchCommand(app, event.number);
     case EventKind::Close: app.quit = true; return;

@@ -56,12 +56,63 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return true;
 }
 
-// A fresh file beside `target`, created exclusively so nobody else's file is ever touched. Its name is
-// short and fixed in form, so it fits wherever the target's name fits.
+// The save's temporary files: "~tarvisk-", the process number, "-", a tick count, ".tmp". Short and
+// fixed in form, so it fits wherever the target's name fits, and the program knows its own.
+constexpr std::wstring_view kTemporaryPrefix = L"~tarvisk-";
+constexpr std::wstring_view kTemporaryExtension = L".tmp";
+
+// A save killed half-way leaves its temporary file; one a day old belongs to no save still running.
+constexpr ULONGLONG kLeftoverAgeTicks = 24ull * 60 * 60 * 10'000'000;  // FILETIME counts 100 ns
+
+bool IsDigits(std::wstring_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+// Whether a name has the temporary files' form, letter case aside (as Windows compares names).
+bool IsTemporaryName(std::wstring_view name) {
+  const auto startsWith = [](std::wstring_view text, std::wstring_view start) {
+    return text.size() >= start.size() &&
+           CompareStringOrdinal(text.data(), static_cast<int>(start.size()), start.data(),
+                                static_cast<int>(start.size()), TRUE) == CSTR_EQUAL;
+  };
+  if (!startsWith(name, kTemporaryPrefix)) return false;
+  name.remove_prefix(kTemporaryPrefix.size());
+  if (name.size() < kTemporaryExtension.size() ||
+      !startsWith(name.substr(name.size() - kTemporaryExtension.size()), kTemporaryExtension))
+    return false;
+  name.remove_suffix(kTemporaryExtension.size());
+  const std::size_t dash = name.find(L'-');
+  return dash != std::wstring_view::npos && IsDigits(name.substr(0, dash)) && IsDigits(name.substr(dash + 1));
+}
+
+bool OlderThanADay(const FILETIME& time) {
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  const auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+  return ticks(now) > ticks(time) && ticks(now) - ticks(time) > kLeftoverAgeTicks;
+}
+
+// Removes the temporary files of the program's own saves in `folder` that are over a day old: plain
+// files only, never a folder, a link or a read-only file of that name. Failures are no concern here.
+void RemoveOldLeftovers(const std::filesystem::path& folder) {
+  const std::wstring pattern = (folder / (std::wstring(kTemporaryPrefix) + L"*" + std::wstring(kTemporaryExtension))).wstring();
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return;
+  constexpr DWORD kNotPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY;
+  do {
+    if ((found.dwFileAttributes & kNotPlain) == 0 && IsTemporaryName(found.cFileName) &&
+        OlderThanADay(found.ftLastWriteTime))
+      DeleteFileW((folder / found.cFileName).c_str());
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
+// A fresh file beside `target`, created exclusively so nobody else's file is ever touched.
 HANDLE CreateSiblingFile(const std::filesystem::path& target, std::filesystem::path& created) {
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    const std::wstring name = L"~tarvisk-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                              std::to_wstring(GetTickCount64() + attempt) + L".tmp";
+    const std::wstring name = std::wstring(kTemporaryPrefix) + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(GetTickCount64() + attempt) + std::wstring(kTemporaryExtension);
     created = target.parent_path() / name;
     HANDLE file =
         CreateFileW(created.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -127,22 +178,27 @@ DWORD NameCount(const std::filesystem::path& name) {
 }
 
 // An existing file is replaced only where it could be written itself: not when it is read-only, nor
-// while another program holds it without letting others write.
-bool MayReplace(const std::filesystem::path& target) {
+// while another program holds it without letting others write. ERROR_SUCCESS, or why not.
+DWORD ReplaceRefusal(const std::filesystem::path& target) {
   const DWORD attributes = GetFileAttributesW(target.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return false;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+    return ERROR_ACCESS_DENIED;
   FileHandle file(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, 0, nullptr));
-  return file.valid();
+  return file.valid() ? ERROR_SUCCESS : GetLastError();
 }
 
 // Over the existing file itself, once the whole text is ready: for a file whose other names must see
-// the new text, or in a folder where no new file may be made.
-bool WriteInPlace(const std::filesystem::path& target, std::string_view bytes) {
+// the new text, or in a folder where no new file may be made. ERROR_SUCCESS, or why it failed.
+DWORD WriteInPlace(const std::filesystem::path& target, std::string_view bytes) {
   FileHandle file(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-  return file.valid() && WriteAll(file.get(), bytes) && SetEndOfFile(file.get()) && FlushFileBuffers(file.get()) &&
-         file.Close();
+  if (!file.valid()) return GetLastError();
+  const bool written = WriteAll(file.get(), bytes) && SetEndOfFile(file.get()) && FlushFileBuffers(file.get());
+  if (!written) return GetLastError();
+  return file.Close() ? ERROR_SUCCESS : GetLastError();
 }
+
+WriteOutcome Outcome(DWORD error) { return WriteOutcome{error == ERROR_SUCCESS, error}; }
 
 // The temporary file takes the old one's place. ReplaceFileW keeps the old file's attributes and
 // security settings; a new name is a plain move.
@@ -159,19 +215,30 @@ bool PutInPlace(const std::filesystem::path& temporary, const std::filesystem::p
 // A link is followed and its target replaced; the old file keeps its attributes and security
 // settings; a file with several names, or one in a folder that forbids new files, is written in place
 // once the whole text is ready.
-bool WriteFileReplacing(const std::filesystem::path& name, std::string_view bytes) {
+WriteOutcome WriteFileReplacing(const std::filesystem::path& name, std::string_view bytes) {
   const std::filesystem::path target = FinalName(name);
+  RemoveOldLeftovers(target.parent_path());
   const DWORD names = NameCount(target);
-  if (names > 0 && !MayReplace(target)) return false;
-  if (names > 1) return WriteInPlace(target, bytes);
+  if (names > 0) {
+    if (const DWORD refusal = ReplaceRefusal(target)) return Outcome(refusal);
+  }
+  if (names > 1) return Outcome(WriteInPlace(target, bytes));
   std::filesystem::path temporary;
   FileHandle file(CreateSiblingFile(target, temporary));
-  if (!file.valid()) return names == 1 && GetLastError() == ERROR_ACCESS_DENIED && WriteInPlace(target, bytes);
-  const bool written = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get()) && file.Close();
-  if (written && PutInPlace(temporary, target, names == 1)) return true;
+  if (!file.valid()) {
+    const DWORD error = GetLastError();
+    return Outcome(names == 1 && error == ERROR_ACCESS_DENIED ? WriteInPlace(target, bytes) : error);
+  }
+  DWORD error = ERROR_SUCCESS;
+  if (!WriteAll(file.get(), bytes) || !FlushFileBuffers(file.get()) || !file.Close()) {
+    error = GetLastError();
+  } else if (!PutInPlace(temporary, target, names == 1)) {
+    error = GetLastError();
+  }
+  if (error == ERROR_SUCCESS) return Outcome(error);
   if (file.valid()) file.Close();
   DeleteFileW(temporary.c_str());
-  return false;
+  return WriteOutcome{false, error};
 }
 
 std::optional<std::uint64_t> FileSizeByName(const std::filesystem::path& path) {

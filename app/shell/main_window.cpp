@@ -14,7 +14,6 @@ namespace tarvisk::app {
 namespace {
 
 constexpr wchar_t kWindowClassName[] = L"TarviskMainWindow";
-constexpr UINT_PTR kEditFocusSubclassId = 1;
 constexpr int kIconResourceId = 1;
 
 App* AppOfCreation(LPARAM lParam) {
@@ -82,6 +81,8 @@ LRESULT HandleMainWindowMessage(App& app, HWND window, UINT message, WPARAM wPar
     case WM_DRAWITEM: DrawMenuEntry(app, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
     case WM_EXITMENULOOP: ForgetEscapePress(); return 0;
     case WM_DPICHANGED: ApplyDpi(app, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
+    // Queued, so that a load that ends while a dialog runs reaches the panes after it.
+    case kSourceLoadedMessage: QueueEvent(app, Event{EventKind::Message, static_cast<int>(message), 0, {}}); return 0;
     default: return DefWindowProcW(window, message, wParam, lParam);
   }
 }
@@ -98,18 +99,47 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   }
 }
 
-// Every edit control tells the loop that it gains or loses the focus before it handles the change.
-LRESULT CALLBACK EditFocusProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                               DWORD_PTR appData) noexcept {
+bool IsMouseMessage(UINT message) {
+  return message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP ||
+         message == WM_RBUTTONDOWN || message == WM_RBUTTONUP || message == WM_MBUTTONDOWN || message == WM_MBUTTONUP;
+}
+
+// The tooltip control learns of the mouse over an edit control from here, rather than by
+// subclassing the control itself.
+void RelayToTooltip(const App& app, HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  MSG relayed{control, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
+  const DWORD at = GetMessagePos();
+  relayed.pt = POINT{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+  SendMessageW(app.tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
+// Every edit control tells the loop that it gains or loses the focus before it handles the change,
+// and shows the tooltip control the mouse. It stands in front of the control's own procedure, which
+// it keeps in the control's user data: a comctl32 subclass (SetWindowSubclass, TTF_SUBCLASS) looks
+// up a window property on every message, which under Wine is a call to its server each time and
+// made every cell's message, paint and text setting two to three times as slow.
+LRESULT CALLBACK EditControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+  const auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_USERDATA));
   try {
-    auto* app = reinterpret_cast<App*>(appData);
-    const int id = static_cast<int>(GetWindowLongPtrW(control, GWLP_ID));
-    if (message == WM_SETFOCUS) QueueEvent(*app, Event{EventKind::Control, id, kFocusGainedCode, {}});
-    if (message == WM_KILLFOCUS) QueueEvent(*app, Event{EventKind::Control, id, kFocusLostCode, {}});
+    if (App* app = AppOfWindow(GetParent(control))) {
+      const int id = static_cast<int>(GetWindowLongPtrW(control, GWLP_ID));
+      if (message == WM_SETFOCUS) QueueEvent(*app, Event{EventKind::Control, id, kFocusGainedCode, {}});
+      if (message == WM_KILLFOCUS) QueueEvent(*app, Event{EventKind::Control, id, kFocusLostCode, {}});
+      if (app->tooltip && IsMouseMessage(message)) RelayToTooltip(*app, control, message, wParam, lParam);
+    }
   } catch (...) {
   }
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(control, EditFocusProc, kEditFocusSubclassId);
-  return DefSubclassProc(control, message, wParam, lParam);
+  return CallWindowProcW(previous, control, message, wParam, lParam);
+}
+
+void PutInFrontOfEditControl(HWND control) {
+  const LONG_PTR previous =
+      SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditControlProc));
+  SetWindowLongPtrW(control, GWLP_USERDATA, previous);
+}
+
+bool RelaysItsMouse(HWND control) {
+  return GetWindowLongPtrW(control, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&EditControlProc);
 }
 
 bool RegisterMainWindowClass(HINSTANCE instance) {
@@ -219,9 +249,10 @@ bool CreateMainWindow(App& app) {
   const int left = (screenWidth - std::min(screenWidth, width)) / 2;
   const int top = (screenHeight - std::min(screenHeight, height)) / 2;
   SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ShowWindow(window, SW_SHOWNORMAL);
   return true;
 }
+
+void ShowMainWindow(App& app) { ShowWindow(app.window, SW_SHOWNORMAL); }
 
 bool CreateTooltipControl(App& app) {
   app.tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
@@ -243,9 +274,9 @@ HWND CreateControl(App& app, const ControlLayout& layout) {
     DestroyWindow(control);
     return nullptr;
   }
-  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont(app)), TRUE);
-  if (IsEditClass(layout.windowClass))
-    SetWindowSubclass(control, EditFocusProc, kEditFocusSubclassId, reinterpret_cast<DWORD_PTR>(&app));
+  // Controls are made before the window is shown: nothing to redraw yet.
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont(app)), FALSE);
+  if (IsEditClass(layout.windowClass)) PutInFrontOfEditControl(control);
   app.tabOrder.push_back(control);
   return control;
 }
@@ -255,7 +286,7 @@ void SetTooltipText(App& app, HWND control, std::string_view bytes) {
   std::wstring wide = ToWide(bytes);
   TOOLINFOW tool{};
   tool.cbSize = sizeof tool;
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.uFlags = TTF_IDISHWND | (RelaysItsMouse(control) ? 0 : TTF_SUBCLASS);
   tool.hwnd = app.window;
   tool.uId = reinterpret_cast<UINT_PTR>(control);
   TOOLINFOW existing = tool;  // no text buffer: the query must not copy the old text anywhere

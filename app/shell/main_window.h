@@ -46,7 +46,9 @@ static_assert(CellLayout(255).x + 20 == 710 && CellLayout(255).y + 20 == 504, "t
 
 // The outer size for the client area of the layout at `dpi`, with no menu.
 SIZE MainWindowOuterSize(int dpi = kLayoutDpi);
+// Made at the screen's centre, still hidden.
 bool CreateMainWindow(App& app);
+void ShowMainWindow(App& app);
 bool CreateTooltipControl(App& app);
 // Creates a control at its layout's place at the window's DPI, with the default GUI font, appends it
 // to the tab order, and gives an edit control its focus events. Null when the window cannot be made.

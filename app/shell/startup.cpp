@@ -92,11 +92,13 @@ bool StartUp(App& app, HINSTANCE instance, std::wstring_view commandLine) {
     ShowMessage(app.window, text::kMessageCaption, text::kWindowFailedText);
     return false;
   }
-  app.cellWriter = [&app](int code, std::string_view bytes) {
-    SetControlText(app, app.cells[static_cast<std::size_t>(code)], bytes);
-  };
+  app.cellWriter = [&app](int code, std::string_view bytes) { SetCellText(app, code, bytes); };
   FillPreset(PresetKind::Plain, app.table, app.cellWriter);
   LoadStartupFiles(app, commandLine);
+  // Under Wine each of the 260 controls takes about a millisecond to make, and a big start-up file
+  // a moment to read: the window appears once all that is done, so that the loop takes a key (Escape
+  // included) from the moment the window is seen.
+  ShowMainWindow(app);
   return true;
 }
 

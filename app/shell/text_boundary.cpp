@@ -183,6 +183,7 @@ class ProgramTextGuard {
 
 void SetControlWideText(App& app, HWND control, std::wstring wide) {
   ProgramTextGuard guard(app);
+  if (control == app.sourcePane) ++app.sourceTextSets;
   // A pane takes the text over; any other control copies it.
   if (SendMessageW(control, kTextViewTakeTextMessage, 0, reinterpret_cast<LPARAM>(&wide))) return;
   SetWindowTextW(control, wide.c_str());

@@ -14,6 +14,11 @@ void CreateCellGrid(App& app) {
   }
 }
 
+void SetCellText(App& app, int code, std::string_view bytes) {
+  const HWND cell = app.cells[static_cast<std::size_t>(code)];
+  if (GetControlText(cell) != bytes) SetControlText(app, cell, bytes);
+}
+
 void SetTableEntry(App& app, int code, std::string text) {
   tarvisk::SetTableEntry(app.table, app.cellWriter, code, std::move(text));
 }

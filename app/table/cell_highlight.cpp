@@ -155,6 +155,9 @@ void GiveFocusedFieldItsCaret(App& app, int control) {
 void RecreateSourceCaret(App& app) {
   DestroyCaret();
   CreateCaret(app.sourcePane, nullptr, ScaleToDpi(kCaretWidth, app.dpi), ScaleToDpi(kCaretHeight, app.dpi));
+  // A new caret stands at the window's corner: it goes where the pane draws its own.
+  POINT at{};
+  if (SendMessageW(app.sourcePane, kTextViewCaretPointMessage, 0, reinterpret_cast<LPARAM>(&at))) SetCaretPos(at.x, at.y);
   SetCaretBlinkTime(kCaretBlinkMs);
   ShowCaret(nullptr);
 }

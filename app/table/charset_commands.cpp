@@ -13,8 +13,11 @@ namespace tarvisk::app {
 
 bool SaveBytes(App& app, const std::filesystem::path& name, std::string_view bytes) {
   // Written beside the old file and swapped in whole, so a failed save never leaves half a file.
-  if (WriteFileReplacing(name, bytes)) return true;
-  ShowMessageWithName(app.window, text::kErrorCaption, text::kCreateErrorText, name);
+  const WriteOutcome outcome = WriteFileReplacing(name, bytes);
+  if (outcome) return true;
+  // The error text and the name, then the system's reason: a full disk and a read-only file differ.
+  ShowMessageEndingIn(app.window, text::kErrorCaption, text::kCreateErrorText,
+                      name.native() + L"\n" + SystemReason(outcome.systemError));
   return false;
 }
 

@@ -26,6 +26,13 @@ bool NothingChanged(const App& app, int width, LRESULT sourceRevision) {
          memo.sourceRevision == sourceRevision && memo.table.entries == app.table.entries;
 }
 
+// A new output, with the pane kept at the line that was at its top.
+void PutOutput(App& app, std::wstring output) {
+  const LRESULT firstLine = SendMessageW(app.outputPane, EM_GETFIRSTVISIBLELINE, 0, 0);
+  SetControlWideText(app, app.outputPane, std::move(output));
+  SendMessageW(app.outputPane, EM_LINESCROLL, 0, firstLine);
+}
+
 }  // namespace
 
 void RefreshOutput(App& app) {
@@ -41,12 +48,14 @@ void RefreshOutput(App& app) {
   }
   std::wstring output = DecodeToWide(source, app.table, width);
   // Setting the same text again would only move the pane to its top.
-  if (output != ShownText(app.outputPane)) {
-    const LRESULT firstLine = SendMessageW(app.outputPane, EM_GETFIRSTVISIBLELINE, 0, 0);
-    SetControlWideText(app, app.outputPane, std::move(output));
-    SendMessageW(app.outputPane, EM_LINESCROLL, 0, firstLine);
-  }
+  if (output != ShownText(app.outputPane)) PutOutput(app, std::move(output));
   app.lastOutput = OutputMemo{true, app.table, width, sourceRevision, std::move(source), RevisionOf(app.outputPane)};
+}
+
+void ShowDecodedOutput(App& app, std::wstring output, int width, std::string source) {
+  PutOutput(app, std::move(output));
+  app.lastOutput =
+      OutputMemo{true, app.table, width, RevisionOf(app.sourcePane), std::move(source), RevisionOf(app.outputPane)};
 }
 
 }  // namespace tarvisk::app

@@ -146,6 +146,41 @@ void BM_CharsetWriteAndRead(benchmark::State& state) {
 }
 BENCHMARK(BM_CharsetWriteAndRead);
 
+// Reading table files that are big or strange, with a grid that counts its updates (at most one a
+// cell): 40,000 lines of 065=A, 1 MB of byte 0, and 4 MiB of random bytes, of line feeds and of one line.
+void BM_CharsetReadBigFile(benchmark::State& state) {
+  std::string bytes;
+  switch (state.range(0)) {
+    case 0:
+      for (int line = 0; line < 40000; ++line) bytes += "065=A\r\n";
+      break;
+    case 1:
+      bytes.assign(1 << 20, '\0');
+      break;
+    case 2: {
+      std::mt19937 generator(19);
+      bytes.resize(4 << 20);
+      for (char& byte : bytes) byte = static_cast<char>(generator());
+      break;
+    }
+    case 3:
+      bytes.assign(4 << 20, '\n');
+      break;
+    default:
+      bytes = "065=" + std::string((4 << 20) - 4, 'x');
+  }
+  int updates = 0;
+  const CellWriter grid = [&](int, std::string_view) { ++updates; };
+  for (auto _ : state) {
+    SubstitutionTable loaded = PlainTable();
+    LoadCharsetFile(bytes, loaded, grid);
+    benchmark::DoNotOptimize(loaded.entries[65].data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  state.counters["cell_updates"] = benchmark::Counter(updates, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CharsetReadBigFile)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
 // The converter's stream from a temporary file to another, as tarvisk-cli runs it.
 void ConvertFile(benchmark::State& state, const SubstitutionTable& table) {
   std::FILE* in = std::tmpfile();

@@ -2,11 +2,14 @@
 #pragma once
 
 #include "app/shell/app.h"
+#include "app/table/table_commands.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -73,6 +76,16 @@ inline void Pump(app::App& app) {
   }
 }
 
+// Pumps until a load that runs on a thread of its own has reached the panes (at most a minute).
+inline void PumpUntilLoaded(app::App& app) {
+  Pump(app);
+  const double deadline = Now() + 60;
+  while (app::SourceLoadPending(app) && Now() < deadline) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    Pump(app);
+  }
+}
+
 // A scratch folder of this run under the temporary folder.
 inline std::filesystem::path MakeFolder(const std::wstring& prefix) {
   wchar_t temp[MAX_PATH] = {};
@@ -81,5 +94,45 @@ inline std::filesystem::path MakeFolder(const std::wstring& prefix) {
   std::filesystem::create_directories(folder);
   return folder;
 }
+
+// Sends WM_NULL to the window every 10 ms from a thread of its own and keeps the longest wait for the
+// answer: how long the window stood frozen.
+class Responsiveness {
+ public:
+  void Watch(HWND window) {
+    window_ = window;
+    stop_ = false;
+    done_ = false;
+    worst_ = 0;
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        const double start = Now();
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &ignored);
+        const double waited = (Now() - start) * 1000.0;
+        if (waited > worst_) worst_ = waited;
+        Sleep(10);
+      }
+      done_ = true;
+    });
+  }
+  // Stops watching (the window's thread must pump meanwhile) and returns the longest wait in ms.
+  double Stop(app::App& app) {
+    stop_ = true;
+    while (!done_) {
+      Pump(app);
+      Sleep(1);
+    }
+    thread_.join();
+    return worst_;
+  }
+
+ private:
+  HWND window_ = nullptr;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> done_{false};
+  std::atomic<double> worst_{0};
+  std::thread thread_;
+};
 
 }  // namespace tarvisk::bench

@@ -20,6 +20,7 @@
 #include "app/shell/commands.h"
 #include "app/table/table_commands.h"
 #include "bench/shell/bench_support.h"
+#include "table/presets.h"
 
 namespace {
 
@@ -27,47 +28,9 @@ using tarvisk::app::App;
 using tarvisk::bench::MakeFolder;
 using tarvisk::bench::Now;
 using tarvisk::bench::Pump;
+using tarvisk::bench::PumpUntilLoaded;
+using tarvisk::bench::Responsiveness;
 using tarvisk::bench::RussianSource;
-
-// Sends WM_NULL to the window every 10 ms from a thread of its own and keeps the longest wait for the
-// answer: how long the window stood frozen.
-class Responsiveness {
- public:
-  void Watch(HWND window) {
-    window_ = window;
-    stop_ = false;
-    done_ = false;
-    worst_ = 0;
-    thread_ = std::thread([this] {
-      while (!stop_) {
-        const double start = Now();
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &ignored);
-        const double waited = (Now() - start) * 1000.0;
-        if (waited > worst_) worst_ = waited;
-        Sleep(10);
-      }
-      done_ = true;
-    });
-  }
-  // Stops watching (the window's thread must pump meanwhile) and returns the longest wait in ms.
-  double Stop(App& app) {
-    stop_ = true;
-    while (!done_) {
-      Pump(app);
-      Sleep(1);
-    }
-    thread_.join();
-    return worst_;
-  }
-
- private:
-  HWND window_ = nullptr;
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> done_{false};
-  std::atomic<double> worst_{0};
-  std::thread thread_;
-};
 
 struct Timing {
   double ms = 0;
@@ -110,6 +73,47 @@ void PostSliderMove(App& app, int position) {
   PostMessageW(app.window, WM_HSCROLL, TB_ENDTRACK, reinterpret_cast<LPARAM>(app.widthSlider));
 }
 
+void PostCommand(App& app, int command) {
+  PostMessageW(app.window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+// Every preset from the menu after the plain one, and the plain one after it: the slowest of each
+// kind. Then where a preset's time goes: the 256 cells' new texts, their repaint, and the refresh.
+void BenchPresets(App& app) {
+  using namespace tarvisk::app;
+  const int presets[] = {kControlsToSpacesCommand, kControlsToSpacesKeepCommand, kControlsRemovedKeepCommand,
+                         kPairsUpperCommand, kPairsLowerCommand, kSubstitutionCommand};
+  Timing slowest, slowestBack;
+  for (int preset : presets) {
+    const Timing there = Measure(app, [&](int) {
+      PostCommand(app, preset);
+      Pump(app);
+    }, 1);
+    const Timing back = Measure(app, [&](int) {
+      PostCommand(app, kPlainSetCommand);
+      Pump(app);
+    }, 1);
+    if (there.ms > slowest.ms) slowest = there;
+    if (back.ms > slowestBack.ms) slowestBack = back;
+  }
+  Report("slowest preset after the plain one", slowest);
+  Report("the plain preset after the slowest", slowestBack);
+  const auto cellsOnly = [&](bool lower) {
+    FillFromPairs(lower, app.table, app.cellWriter);
+  };
+  Report("  of it: the 256 cells' texts", Measure(app, [&](int run) { cellsOnly(run % 2 == 0); }));
+  Report("  of it: the cells' texts and their repaint", Measure(app, [&](int run) {
+           cellsOnly(run % 2 == 0);
+           for (HWND cell : app.cells) UpdateWindow(cell);
+         }));
+  Report("  of it: the refresh", Measure(app, [&](int run) {
+           FillFromPairs(run % 2 == 0, app.table, {});
+           RefreshOutput(app);
+         }));
+  PostCommand(app, kPlainSetCommand);
+  Pump(app);
+}
+
 Timing StartUpWith(const std::filesystem::path& folder, const std::filesystem::path& file) {
   std::filesystem::copy_file(file, folder / "scrolly.txt", std::filesystem::copy_options::overwrite_existing);
   std::vector<double> times;
@@ -117,7 +121,7 @@ Timing StartUpWith(const std::filesystem::path& folder, const std::filesystem::p
     auto app = std::make_unique<App>();
     const double start = Now();
     if (!tarvisk::app::StartUp(*app, GetModuleHandleW(nullptr), L"tarvisk.exe")) return {};
-    Pump(*app);
+    PumpUntilLoaded(*app);
     times.push_back((Now() - start) * 1000.0);
     tarvisk::app::ShutDown(*app);
   }
@@ -141,7 +145,7 @@ void BenchSize(const std::filesystem::path& folder, const char* label, std::size
   const double memoryBefore = PrivateMegabytes();
   Report("load (as a drop loads it)", Measure(app, [&](int) {
            tarvisk::app::LoadSourceFile(app, file);
-           Pump(app);
+           PumpUntilLoaded(app);
          }));
   const double memoryLoaded = PrivateMegabytes();
 
@@ -177,6 +181,7 @@ void BenchSize(const std::filesystem::path& folder, const char* label, std::size
            PostMessageW(app.window, WM_COMMAND, MAKEWPARAM(tarvisk::app::kPlainSetCommand, 0), 0);
          }));
   Pump(app);
+  BenchPresets(app);
   Report("focus moved to another cell", Measure(app, [&](int run) {
            SetFocus(app.cells[run % 2 ? 0x41 : 0x42]);
            Pump(app);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,7 +144,41 @@ TEST(LoadCharsetFile, OnlyNamedCodesChangeAndTheLastLineWins) {
     EXPECT_EQ(table.entries[k], expected) << k;
     EXPECT_EQ(grid.shown[k], expected) << k;
   }
-  EXPECT_EQ(grid.writes[65], 3);
+  // Once when filled, once at the end of the load, however many lines name the code.
+  EXPECT_EQ(grid.writes[65], 2);
+}
+
+// Loading gives what applying the lines one by one gives, with one cell update per named code.
+TEST(LoadCharsetFile, SameAsLineByLineWithOneUpdatePerNamedCode) {
+  std::string manyLines;
+  for (int line = 0; line < 40000; ++line)
+    manyLines += RightJustify(DecimalText(line % 300), 3, '0') + "=v" + DecimalText(line) + "\r\n";
+  const std::string cases[] = {
+      manyLines,
+      std::string(100000, '\0'),
+      std::string(5000, '\n') + "065=A",
+      "010=[10]\r\n010=x\r\n013=[13]\r\n065=[10]\r\n",
+      std::string("066=\0b\r\r\n 67=c\n$44=D\r-05=no\r\n300=no", 35),
+      "no code at all, one long line" + std::string(70000, 'x'),
+  };
+  for (const std::string& bytes : cases) {
+    SubstitutionTable expected = Preset(PresetKind::Plain);
+    std::array<bool, kTableSize> named{};
+    ReadCharsetFile(bytes, [&](int code, std::string value) {
+      expected.entries[code] = std::move(value);
+      named[code] = true;
+    });
+    SubstitutionTable loaded = Preset(PresetKind::Plain);
+    RecordingGrid grid;
+    LoadCharsetFile(bytes, loaded, grid.Writer());
+    EXPECT_EQ(loaded.entries, expected.entries) << bytes.substr(0, 40);
+    for (int code = 0; code < kTableSize; ++code) {
+      EXPECT_EQ(grid.writes[code], named[code] ? 1 : 0) << code;
+      if (named[code]) {
+        EXPECT_EQ(grid.shown[code], expected.entries[code]) << code;
+      }
+    }
+  }
 }
 
 TEST(LoadCharsetFile, LoneLineEndAtAnotherCodeComesBackAsText) {

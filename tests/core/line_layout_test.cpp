@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "textview/caret_scroll.h"
 #include "textview/line_layout.h"
 #include "textview/text_model.h"
 
@@ -185,6 +186,75 @@ TEST(TextModel, KeysMoveTheCaretOverCrLfAsOneAndShiftExtends) {
     EXPECT_EQ(model.anchor(), step.anchor) << static_cast<int>(step.move);
     EXPECT_EQ(model.caret(), step.caret) << static_cast<int>(step.move);
   }
+}
+
+// "aaaa " "bbbb " "cccc": two lines that the wrapping ends, then the last.
+TEST(TextModel, EndOnAWrappedLineKeepsTheCaretAtThatLinesEnd) {
+  TextModel model;
+  model.SetMetrics(Columns(5));
+  model.SetText(L"aaaa bbbb cccc");
+  model.Select(1, 1);
+  struct Step {
+    Move move;
+    Extend extend;
+    std::size_t anchor, caret, line;
+  };
+  const Step steps[] = {
+      {Move::End, Extend::No, 5, 5, 0},   {Move::Home, Extend::Yes, 5, 0, 0}, {Move::End, Extend::No, 5, 5, 0},
+      {Move::Down, Extend::No, 10, 10, 1}, {Move::Home, Extend::No, 5, 5, 1}, {Move::End, Extend::No, 10, 10, 1},
+      {Move::Right, Extend::No, 11, 11, 2}, {Move::End, Extend::No, 14, 14, 2}, {Move::Up, Extend::No, 10, 10, 1},
+      {Move::Left, Extend::No, 9, 9, 1},
+  };
+  for (const Step& step : steps) {
+    model.MoveCaret(step.move, step.extend);
+    EXPECT_EQ(model.anchor(), step.anchor) << static_cast<int>(step.move);
+    EXPECT_EQ(model.caret(), step.caret) << static_cast<int>(step.move);
+    EXPECT_EQ(model.CaretLine(), step.line) << static_cast<int>(step.move);
+  }
+  // At a wrapped line's end the caret is drawn right of its last character, not at the next line's start.
+  model.Select(0, 0);
+  model.MoveCaret(Move::End, Extend::No);
+  EXPECT_EQ(model.CaretViewX(), 50);
+  model.Select(5, 5);
+  EXPECT_EQ(model.CaretLine(), 1u);
+  EXPECT_EQ(model.CaretViewX(), 0);
+}
+
+TEST(TextModel, CtrlArrowsStopAtEachLineStartAndEndBeforeTheNextWord) {
+  TextModel model;
+  model.SetMetrics(Columns(40));
+  model.SetText(L"one two\r\nthree four\r\n\r\n  five six  \r\nseven");
+  model.Select(42, 42);
+  for (std::size_t expected : {37, 35, 30, 25, 23, 21, 19, 15, 9, 7, 4, 0, 0}) {
+    model.MoveCaret(Move::WordLeft, Extend::No);
+    EXPECT_EQ(model.caret(), expected);
+  }
+  for (std::size_t expected : {4, 7, 9, 15, 19, 21, 23, 25, 30, 35, 37, 42, 42}) {
+    model.MoveCaret(Move::WordRight, Extend::No);
+    EXPECT_EQ(model.caret(), expected);
+  }
+}
+
+TEST(TopLineShowingCaret, ScrollsJustEnoughAndNeverLeavesRowsEmptyBelowTheLastLine) {
+  LineLayout layout;
+  layout.SetMetrics(Columns(10));
+  std::wstring text;
+  for (int line = 0; line < 30; ++line) text += L"line\r\n";  // 31 lines, the last one empty
+  layout.Rebuild(text);
+  struct Case {
+    std::size_t top, caretLine, rows, expected;
+  };
+  const Case cases[] = {
+      {0, 5, 10, 0},    // in view already
+      {0, 12, 10, 3},   // below: the caret's line becomes the bottom row
+      {20, 4, 10, 4},   // above: it becomes the top row
+      {25, 30, 10, 21}, // the last line would stand high: back until it is the bottom row
+      {28, 29, 40, 0},  // the whole text fits
+      {0, 30, 40, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TopLineShowingCaret(layout, c.top, c.caretLine, c.rows), c.expected)
+        << c.top << " " << c.caretLine << " " << c.rows;
 }
 
 TEST(TextModel, TypingIsUndoneAtOnceAndUndoAgainRedoes) {

@@ -48,6 +48,23 @@ TEST(BuildSourceText, CellsOfBytesTheFileLacksDoNotMatter) {
   for (const Case& c : cases) EXPECT_EQ(BuildSourceText(c.file, cells), c.text) << c.file;
 }
 
+// Built in place, the text is what the copying build gives, one-byte cells or not.
+TEST(BuildSourceTextInPlace, SameAsTheCopyingBuild) {
+  std::array<std::string, kTableSize> oneByte = PlainCells();
+  oneByte['a'] = "b";
+  std::array<std::string, kTableSize> mixed = oneByte;
+  mixed['c'] = "ddd";
+  mixed['e'] = "";
+  const std::string files[] = {"", std::string("A\0B\r\nC", 6), "aa\r\na", "ac\nae", "\xC0\xFF\r"};
+  for (const auto* cells : {&oneByte, &mixed}) {
+    for (const std::string& file : files) {
+      std::string text = file;
+      BuildSourceTextInPlace(text, *cells);
+      EXPECT_EQ(text, BuildSourceText(file, *cells)) << file;
+    }
+  }
+}
+
 TEST(SplitCommandLine, Table) {
   struct Case {
     const wchar_t* line;

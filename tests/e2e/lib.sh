@@ -2,8 +2,9 @@
 # the prefix, wait for its window, send keys as a user would, take screenshots, wait for its exit.
 # Sourced by run-all.sh before each scenario; every wait is bounded.
 #
-# Set by run-all.sh: E2E_EXE (the program), E2E_BASE_PREFIX (a finished prefix to copy),
-# E2E_WORK (this scenario's own folder), E2E_SCREENSHOTS (where screenshots go), DISPLAY.
+# Set by run-all.sh: E2E_EXE (the program), E2E_READY_EXE (tests/e2e/window_ready.exe),
+# E2E_BASE_PREFIX (a finished prefix to copy), E2E_WORK (this scenario's own folder), E2E_SCREENSHOTS
+# (where screenshots go), DISPLAY.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
 E2E_WINE_RUN=$(cd "$(dirname "${BASH_SOURCE[0]}")/../wine" && pwd)/wine-run.sh
@@ -42,6 +43,20 @@ e2e_wait_window() {
   done
   e2e_log "no window titled \"$title\" within $seconds s"
   return 1
+}
+
+# Waits up to SECONDS (default 20) for the program to finish starting: its window shows, holds its
+# last cell (control 255) and answers a sent message, so its loop runs and a key counts. Then gives
+# the window the focus as e2e_wait_window does.
+e2e_wait_started() {
+  local seconds=${1:-20}
+  e2e_wait_window Tarvisk "$seconds" || return 1
+  TARVISK_WINEPREFIX=$E2E_WORK/prefix TARVISK_DISPLAY=$DISPLAY TARVISK_WINE_TIMEOUT=$((seconds + 5)) \
+    "$E2E_WINE_RUN" "$E2E_READY_EXE" TarviskMainWindow 255 "$seconds" >>"$E2E_WORK/program.log" 2>&1 || {
+    e2e_log "the window did not finish starting within $seconds s"
+    return 1
+  }
+  xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowfocus "$E2E_WINDOW"
 }
 
 # Keys as xdotool names them (Escape, alt+F4, ...), sent to the focused window.

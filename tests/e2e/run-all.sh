@@ -15,6 +15,7 @@ build=$(cd "${1:?usage: run-all.sh BUILD_DIR BASE_PREFIX [COUNTS_FILE]}" && pwd)
 base_prefix=${2:?usage: run-all.sh BUILD_DIR BASE_PREFIX [COUNTS_FILE]}
 counts_file=${3:-/dev/null}
 exe=${TARVISK_E2E_EXE:-$build/app/tarvisk.exe}
+ready_exe=$build/tests/e2e/window_ready.exe
 scenarios=("$here"/test_*.sh)
 passed=0 failed=0 skipped=0
 
@@ -23,9 +24,9 @@ report() {
   echo "$passed $failed $skipped" >"$counts_file"
 }
 
-if [[ ! -f "$exe" ]]; then
+if [[ ! -f "$exe" || ! -f "$ready_exe" ]]; then
   skipped=${#scenarios[@]}
-  echo "end-to-end: SKIPPED all ${#scenarios[@]} scenarios: $exe is not built yet"
+  echo "end-to-end: SKIPPED all ${#scenarios[@]} scenarios: $exe or $ready_exe is not built yet"
   report
   exit 0
 fi
@@ -45,7 +46,7 @@ for scenario in "${scenarios[@]}"; do
   mkdir -p "$work"
   echo "--- $name"
   began=$SECONDS
-  E2E_EXE=$exe E2E_BASE_PREFIX=$base_prefix E2E_WORK=$work \
+  E2E_EXE=$exe E2E_READY_EXE=$ready_exe E2E_BASE_PREFIX=$base_prefix E2E_WORK=$work \
     E2E_SCREENSHOTS=$screenshots \
     timeout -k 10 180 bash -c 'source "$1/lib.sh"; trap e2e_finish EXIT; source "$2"' _ "$here" "$scenario"
   code=$?

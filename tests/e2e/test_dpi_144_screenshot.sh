@@ -13,7 +13,7 @@ dpi_xvfb=$TARVISK_XVFB_PID
 trap 'e2e_finish; TARVISK_XVFB_PID=$dpi_xvfb tarvisk_stop_xvfb' EXIT
 
 e2e_start || exit 1
-e2e_wait_window || exit 1
+e2e_wait_started || exit 1
 sleep 0.5
 e2e_screenshot main-window-144dpi
 eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"

@@ -1,7 +1,7 @@
 # The first menu opens from the keyboard (F10, then Down) and is kept as a screenshot; Alt+F4 then
 # closes the menu and a second one ends the program with exit code 0.
 e2e_start || exit 1
-e2e_wait_window || exit 1
+e2e_wait_started || exit 1
 e2e_key F10 Down
 sleep 0.5
 e2e_screenshot open-menu

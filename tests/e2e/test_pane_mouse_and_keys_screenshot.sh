@@ -3,7 +3,7 @@
 # control's menu (a click beside it closes it); the results are kept as screenshots and the program
 # still ends with exit code 0.
 e2e_start || exit 1
-e2e_wait_window || exit 1
+e2e_wait_started || exit 1
 eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
 # The source pane fills the left half of the client area's top 300 pixels.
 xdotool mousemove $((X + 250)) $((Y + 120)) click 1

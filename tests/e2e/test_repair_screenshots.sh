@@ -12,7 +12,7 @@ e2e_still_running() {
 printf 'Завтра мы поедем за город, если будет хорошая погода.\r\nСъешь же ещё этих мягких французских булок, да выпей чаю.\r\n' \
   | iconv -f UTF-8 -t KOI8-R >"$E2E_WORK/letter.txt" || exit 1
 e2e_start "Z:${E2E_WORK//\//\\}\\letter.txt" || exit 1
-e2e_wait_window || exit 1
+e2e_wait_started || exit 1
 
 # F10 selects the bar; Right moves to the fourth menu; Down opens it.
 e2e_key F10 Right Right Right Down

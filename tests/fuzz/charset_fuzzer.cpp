@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the charset reader, the number parse and the UTF-8 conversion, and checks
 // the properties that hold for every input.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,14 +43,23 @@ void CheckCharsetReader(std::string_view bytes) {
 
   // Whatever a file loads, saving it and loading the save gives the same table back: the reader
   // never produces an entry that the writer cannot keep.
+  // Loading is the lines applied one by one, with each named cell shown once, with its final entry.
+  tarvisk::SubstitutionTable lineByLine;
+  tarvisk::FillPreset(tarvisk::PresetKind::Plain, lineByLine, nullptr);
+  std::array<bool, tarvisk::kTableSize> named{};
+  tarvisk::ReadCharsetFile(bytes, [&](int code, std::string value) {
+    lineByLine.entries[static_cast<std::size_t>(code)] = std::move(value);
+    named[static_cast<std::size_t>(code)] = true;
+  });
   tarvisk::SubstitutionTable loaded;
   tarvisk::FillPreset(tarvisk::PresetKind::Plain, loaded, nullptr);
-  int cellWrites = 0;
+  std::array<int, tarvisk::kTableSize> cellWrites{};
   tarvisk::LoadCharsetFile(bytes, loaded, [&](int code, std::string_view text) {
     Check(text == loaded.entries[static_cast<std::size_t>(code)]);
-    ++cellWrites;
+    ++cellWrites[static_cast<std::size_t>(code)];
   });
-  Check(static_cast<std::size_t>(cellWrites) <= bytes.size() + 1);
+  Check(loaded.entries == lineByLine.entries);
+  for (std::size_t code = 0; code < named.size(); ++code) Check(cellWrites[code] == (named[code] ? 1 : 0));
   tarvisk::SubstitutionTable reloaded;
   tarvisk::LoadCharsetFile(tarvisk::WriteCharsetFile(loaded), reloaded, nullptr);
   Check(reloaded.entries == loaded.entries);

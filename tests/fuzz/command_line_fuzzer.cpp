@@ -30,8 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tarvisk::cli::UsageError error;
   const auto settings = tarvisk::cli::ParseCommandLine(arguments, error);
   if (settings) {
-    // --help ends the parse and wins over whatever came before it, as with other command-line tools.
-    Check(settings->help || !(settings->outputFile && settings->outputDirectory));
+    // --help, --version and --list end the parse and win over whatever came before them, as with other
+    // command-line tools.
+    const bool endsTheParse = settings->help || settings->version || settings->list;
+    Check(endsTheParse || !(settings->outputFile && settings->outputDirectory));
   } else {
     Check(!error.message.empty());  // (it may quote a line end the user typed; the report keeps one line)
   }

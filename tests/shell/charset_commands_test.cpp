@@ -93,6 +93,51 @@ bool IsLink(const std::filesystem::path& name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
+// The system's reason for an error in Russian, as a save failure shows it under its first lines;
+// empty where this system has no Russian text for it.
+std::wstring RussianReason(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER |
+                                          FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, error, MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT),
+                                      reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+  std::wstring reason(text ? text : L"", length);
+  if (text) LocalFree(text);
+  while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n' || reason.back() == L' '))
+    reason.pop_back();
+  return reason;
+}
+
+// A failed save's message: the error text and the full name, then a line of why. Where the system
+// has the reason in Russian, that is the line.
+void ExpectCreateErrorSaying(const SeenDialog& seen, const std::filesystem::path& name, DWORD error) {
+  EXPECT_EQ(seen.caption, Shown(kErrorCaption));
+  const std::wstring head = Shown(kCreateError) + name.wstring() + L"\n";
+  ASSERT_EQ(seen.text.substr(0, head.size()), head);
+  const std::wstring reason = seen.text.substr(head.size());
+  EXPECT_FALSE(reason.empty());
+  EXPECT_EQ(reason.find(L'\n'), std::wstring::npos);
+  if (!RussianReason(error).empty()) {
+    EXPECT_EQ(reason, RussianReason(error));
+  }
+}
+
+// Sets a file's last write time to `hours` ago.
+void MakeOlder(const std::filesystem::path& name, int hours) {
+  HANDLE file = CreateFileW(name.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER time{};
+  time.LowPart = now.dwLowDateTime;
+  time.HighPart = now.dwHighDateTime;
+  time.QuadPart -= static_cast<ULONGLONG>(hours) * 3600 * 10000000;
+  const FILETIME then{time.LowPart, time.HighPart};
+  EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &then));
+  CloseHandle(file);
+}
+
 class CharsetCommands : public FilesFixture {
  protected:
   void SaveAs(const std::filesystem::path& typed, std::vector<Answer> more = {}) {
@@ -214,8 +259,7 @@ TEST_F(CharsetCommands, FileThatCannotBeReplacedKeepsItsContentAndSaysSo) {
   CloseHandle(holder);
 
   ASSERT_EQ(seen_.size(), 2u);
-  EXPECT_EQ(seen_[1].caption, Shown(kErrorCaption));
-  EXPECT_EQ(seen_[1].text, Shown(kCreateError) + target.wstring());
+  ExpectCreateErrorSaying(seen_[1], target, ERROR_SHARING_VIOLATION);
   EXPECT_EQ(ReadBytes(target), old);
   EXPECT_EQ(NamesIn(workFolder()), std::vector<std::wstring>{L"busy.charset"});
 }
@@ -230,7 +274,7 @@ TEST_F(CharsetCommands, SavingOverAFileKeepsWhatItIs) {
   ASSERT_TRUE(SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY));
   SaveAs(locked, {Answer::Press(IDOK)});
   ASSERT_EQ(seen_.size(), 2u);
-  EXPECT_EQ(seen_[1].text, Shown(kCreateError) + locked.wstring());
+  ExpectCreateErrorSaying(seen_[1], locked, ERROR_ACCESS_DENIED);
   EXPECT_EQ(ReadBytes(locked), old);
   SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
 
@@ -283,8 +327,63 @@ TEST_F(CharsetCommands, NameTakenByAFolderSaysSo) {
   std::filesystem::create_directory(workFolder() / L"taken.charset");
   SaveAs(workFolder() / L"taken", {Answer::Press(IDOK)});
   ASSERT_EQ(seen_.size(), 2u);
-  EXPECT_EQ(seen_[1].text, Shown(kCreateError) + (workFolder() / L"taken.charset").wstring());
+  ExpectCreateErrorSaying(seen_[1], workFolder() / L"taken.charset", ERROR_ACCESS_DENIED);
   EXPECT_EQ(NamesIn(workFolder()), std::vector<std::wstring>{L"taken.charset"});
+}
+
+// A save that was killed half-way leaves its temporary file beside the target; the next save in that
+// folder removes such files of the program's own once they are a day old, and nothing else.
+TEST_F(CharsetCommands, SavingRemovesOwnLeftoversOlderThanADay) {
+  const std::filesystem::path folder = workFolder() / L"saves";
+  std::filesystem::create_directory(folder);
+  struct Leftover {
+    const wchar_t* name;
+    int hoursOld;
+    bool removed;
+  };
+  const Leftover leftovers[] = {
+      {L"~tarvisk-4242-123456789.tmp", 30, true},   // a killed save of another day
+      {L"~TARVISK-7-8.TMP", 48, true},              // names compare as Windows compares them
+      {L"~tarvisk-4242-123456790.tmp", 2, false},   // perhaps a save still running
+      {L"~tarvisk-notes.tmp", 30, false},           // another form: not the program's
+      {L"~tarvisk-1-2.tmp.txt", 30, false},
+      {L"~tarvisk--2.tmp", 30, false},
+      {L"x~tarvisk-1-2.tmp", 30, false},
+  };
+  for (const Leftover& leftover : leftovers) {
+    WriteBytes(folder / leftover.name, "half a save");
+    MakeOlder(folder / leftover.name, leftover.hoursOld);
+  }
+  const std::filesystem::path oldFolder = folder / L"~tarvisk-1-3.tmp";  // a folder of that form stays
+  std::filesystem::create_directory(oldFolder);
+  MakeOlder(oldFolder, 30);
+
+  SaveAs(folder / L"table.charset");
+
+  EXPECT_EQ(ReadBytes(folder / L"table.charset"), PlainPresetFile());
+  for (const Leftover& leftover : leftovers) {
+    EXPECT_EQ(std::filesystem::exists(folder / leftover.name), !leftover.removed)
+        << std::filesystem::path(leftover.name).string();
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(oldFolder));
+}
+
+// A save that fails also cleans up: the leftovers are removed before the file is written.
+TEST_F(CharsetCommands, FailedSaveSaysWhyAndStillRemovesOldLeftovers) {
+  const std::filesystem::path locked = workFolder() / L"locked.charset";
+  WriteBytes(locked, "065=old\r\n");
+  ASSERT_TRUE(SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+  const std::filesystem::path leftover = workFolder() / L"~tarvisk-99-100.tmp";
+  WriteBytes(leftover, "half a save");
+  MakeOlder(leftover, 25);
+
+  SaveAs(locked, {Answer::Press(IDOK)});
+  SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+  ASSERT_EQ(seen_.size(), 2u);
+  ExpectCreateErrorSaying(seen_[1], locked, ERROR_ACCESS_DENIED);
+  EXPECT_EQ(ReadBytes(locked), "065=old\r\n");
+  EXPECT_EQ(NamesIn(workFolder()), std::vector<std::wstring>{L"locked.charset"});
 }
 
 TEST_F(CharsetCommands, NameInAMissingFolderIsRefusedByTheDialog) {

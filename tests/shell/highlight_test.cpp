@@ -174,5 +174,45 @@ TEST_F(Highlight, LosingTheFocusToACellMakesTheCaretAgainInTheSourcePane) {
   EXPECT_EQ(info.rcCaret.right - info.rcCaret.left, 8);
 }
 
+
+// The block caret is made where the pane's caret stands, not at its top-left corner: after a paste, a
+// text set by the program, or a key.
+TEST_F(Highlight, TheBlockCaretStandsWhereThePanesCaretIs) {
+  const HWND pane = app().sourcePane;
+  Focus(pane);
+  app::SetControlText(app(), pane, "first line\r\nsecond line\r\nthird");
+  const auto caretPoint = [&] {
+    DWORD start = 0;
+    SendMessageW(pane, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+    const LRESULT at = SendMessageW(pane, EM_POSFROMCHAR, start, 0);
+    return POINT{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+  };
+  const auto expectBlockCaretAtTheCaret = [&](const char* after) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+    EXPECT_EQ(info.hwndCaret, pane) << after;
+    EXPECT_EQ(info.rcCaret.right - info.rcCaret.left, 8) << after;
+    const POINT expected = caretPoint();
+    EXPECT_EQ(info.rcCaret.top, expected.y) << after;
+    EXPECT_NEAR(info.rcCaret.left, expected.x, 1) << after;
+  };
+  ASSERT_TRUE(OpenClipboard(app().window));
+  EmptyClipboard();
+  const std::wstring pasted = L"pasted\r\ntext";
+  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (pasted.size() + 1) * sizeof(wchar_t));
+  std::copy(pasted.c_str(), pasted.c_str() + pasted.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+  GlobalUnlock(memory);
+  SetClipboardData(CF_UNICODETEXT, memory);
+  CloseClipboard();
+  SendMessageW(pane, EM_SETSEL, 15, 15);
+  ChooseCommand(13);  // Paste
+  expectBlockCaretAtTheCaret("a paste");
+  PressKey(VK_END);
+  expectBlockCaretAtTheCaret("End");
+  PressKey(VK_DOWN);
+  expectBlockCaretAtTheCaret("Down");
+}
+
 }  // namespace
 }  // namespace tarvisk::test

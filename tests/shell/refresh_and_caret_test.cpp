@@ -1,5 +1,6 @@
-// A refresh that would change nothing sets nothing; the window is painted before the start-up file
-// is read; and a cell typed into after the source pane's events took the caret gets it back.
+// A refresh that would change nothing sets nothing; the window appears once start-up has made every
+// control and read its file; and a cell typed into after the source pane's events took the caret
+// gets it back.
 #include "tests/shell/app_fixture.h"
 
 #include <fstream>
@@ -45,45 +46,52 @@ TEST_F(Refresh, WithTheSameTableWidthAndSourceTheOutputIsNotSetAgain) {
   EXPECT_EQ(TextOf(app().outputPane).substr(0, 3), TextOf(app().sourcePane).substr(0, 3));
 }
 
-// Records whether any window of the program was painted before the source pane took its text.
-class PaintOrder {
+// Records what stood when the main window was first shown: whether the source pane had taken its
+// text, and how many cells there were.
+class ShowOrder {
  public:
-  PaintOrder() { hook_ = SetWindowsHookExW(WH_CALLWNDPROC, &PaintOrder::OnMessage, nullptr, GetCurrentThreadId()); }
-  ~PaintOrder() { UnhookWindowsHookEx(hook_); }
-  PaintOrder(const PaintOrder&) = delete;
-  PaintOrder& operator=(const PaintOrder&) = delete;
-  static inline bool paintedBeforeText = false;
-  static inline bool sawText = false;
-  static inline bool painted = false;
+  ShowOrder() { hook_ = SetWindowsHookExW(WH_CALLWNDPROC, &ShowOrder::OnMessage, nullptr, GetCurrentThreadId()); }
+  ~ShowOrder() { UnhookWindowsHookEx(hook_); }
+  ShowOrder(const ShowOrder&) = delete;
+  ShowOrder& operator=(const ShowOrder&) = delete;
+
+  static inline bool shown = false;
+  static inline bool textBeforeShown = false;
+  static inline int cellsBeforeShown = 0;
 
  private:
   static LRESULT CALLBACK OnMessage(int code, WPARAM wParam, LPARAM lParam) {
     const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && message->message == WM_PAINT) painted = true;
     const bool setsText = message->message == WM_SETTEXT || message->message == app::kTextViewTakeTextMessage;
-    if (code == HC_ACTION && setsText &&
-        GetDlgCtrlID(message->hwnd) == app::kSourcePaneId && !sawText) {
-      sawText = true;
-      paintedBeforeText = painted;
-    }
+    if (code == HC_ACTION && setsText && GetDlgCtrlID(message->hwnd) == app::kSourcePaneId && !shown)
+      textBeforeShown = true;
+    const bool child = (GetWindowLongPtrW(message->hwnd, GWL_STYLE) & WS_CHILD) != 0;
+    if (code == HC_ACTION && message->message == WM_CREATE && child && !shown && GetDlgCtrlID(message->hwnd) < kTableSize)
+      ++cellsBeforeShown;
+    if (code == HC_ACTION && message->message == WM_SHOWWINDOW && message->wParam && !GetParent(message->hwnd))
+      shown = shown || GetWindow(message->hwnd, GW_CHILD) != nullptr;  // the main window, not the tooltip
     return CallNextHookEx(nullptr, code, wParam, lParam);
   }
   HHOOK hook_ = nullptr;
 };
 
-class PaintFirst : public AppFixture {
+class ShownComplete : public AppFixture {
  protected:
   void SetUp() override { MakeWorkFolder(); }
 };
 
-TEST_F(PaintFirst, TheWindowIsPaintedBeforeTheStartUpFileIsRead) {
+// Start-up shows the window once every control stands and the start-up file is read, so that the
+// loop runs from the moment the window is seen and a key pressed then counts.
+TEST_F(ShownComplete, TheWindowAppearsWithEveryCellAndTheStartUpFileInPlace) {
   std::ofstream(workFolder() / "scrolly.txt", std::ios::binary) << RussianLines(100, 40);
   {
-    PaintOrder order;
+    ShowOrder order;
     Start();
   }
-  EXPECT_TRUE(PaintOrder::sawText);
-  EXPECT_TRUE(PaintOrder::paintedBeforeText);
+  EXPECT_TRUE(ShowOrder::shown);
+  EXPECT_TRUE(ShowOrder::textBeforeShown);
+  EXPECT_EQ(ShowOrder::cellsBeforeShown, kTableSize);
+  EXPECT_TRUE(IsWindowVisible(app().window));
   EXPECT_EQ(TextOf(app().sourcePane), RussianLines(100, 40));
 }
 

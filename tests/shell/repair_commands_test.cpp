@@ -1,5 +1,6 @@
 // The "Исправить" menu through real messages: the guess and its dialog, the ready tables, texts in
 // and out through the real file dialogs.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -183,7 +184,9 @@ TEST_F(RepairCommands, TextsRoundTripThroughTheRealDialogs) {
   EXPECT_EQ(SourceText(), Bytes("Привет, ? мир"));
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_NE(seen[1].text.find(L": 1"), std::wstring::npos) << Utf8Of(seen[1].text);
-  EXPECT_NE(seen[1].text.find(L"\u4E2D"), std::wstring::npos) << Utf8Of(seen[1].text);
+  // The example is the character where the message's font draws it, else its code.
+  EXPECT_TRUE(seen[1].text.find(L"\u4E2D") != std::wstring::npos || seen[1].text.find(L"U+4E2D") != std::wstring::npos)
+      << Utf8Of(seen[1].text);
 
   // The next dialog starts where the last text came from; both saves write the output pane.
   ChooseCommand(4);  // plain table
@@ -206,6 +209,15 @@ TEST_F(RepairCommands, SourceFromUtf8CountsWhatItCannotCarry) {
   EXPECT_NE(seen[0].text.find(L": 1."), std::wstring::npos) << Utf8Of(seen[0].text);
 }
 
+// A character the message's font has no glyph for is named by its code, never shown as a box.
+TEST_F(RepairCommands, LostCharactersTheFontCannotDrawAreNamedByTheirCode) {
+  SetSourceText(Cp1251ToUtf8(Bytes("Привет")) + "\xEE\x80\x80");  // U+E000, a private-use character
+  const std::vector<SeenDialog> seen = Run(kSourceFromUtf8, {Answer::Press(IDOK)});
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].text.find(L"U+E000"), std::wstring::npos) << Utf8Of(seen[0].text);
+  EXPECT_EQ(seen[0].text.find(L'\xE000'), std::wstring::npos) << Utf8Of(seen[0].text);
+}
+
 TEST_F(RepairCommands, ResultMovesIntoTheSource) {
   SetSourceText("Ghbdtn");
   ChooseCommand(kFirstReadyTable + 8);  // typed with the Latin layout on
@@ -214,6 +226,62 @@ TEST_F(RepairCommands, ResultMovesIntoTheSource) {
   EXPECT_EQ(SourceText(), Bytes("Привет"));
   ChooseCommand(4);
   EXPECT_EQ(OutputText(), Bytes("Привет"));
+}
+
+// Both commands leave the source as the text to repair next: the plain table is loaded, so the output
+// shows the new source as it is, whatever table was loaded before.
+TEST_F(RepairCommands, ResultToSourceAndSourceFromUtf8LoadThePlainTable) {
+  const auto expectPlainTableAndSourceShown = [&](const char* after) {
+    for (int code : {0x41, 0xC0, 0xFF}) EXPECT_EQ(CellText(code), std::string(1, static_cast<char>(code))) << after;
+    EXPECT_EQ(OutputText(), SourceText()) << after;
+  };
+  SetSourceText("Ghbdtn");
+  ChooseCommand(kFirstReadyTable + 7);  // typed with the Latin layout on
+  ChooseCommand(kResultToSource);
+  EXPECT_EQ(SourceText(), Bytes("Привет"));
+  expectPlainTableAndSourceShown("Результат в исходный текст");
+
+  SetSourceText(Cp1251ToUtf8(Bytes("Привет, мир")));
+  ChooseCommand(kFirstReadyTable);  // KOI8-R
+  ChooseCommand(kSourceFromUtf8);
+  EXPECT_EQ(SourceText(), Bytes("Привет, мир"));
+  expectPlainTableAndSourceShown("Исходный текст из UTF-8");
+}
+
+// The line above the list says what the selected answer says, whatever it is.
+TEST_F(RepairCommands, TheTopLineSaysWhatTheSelectedAnswerSays) {
+  struct Case {
+    const char* label;
+    std::string source;
+    const char* heading;
+  };
+  const Case cases[] = {
+      {"right as it is", Bytes(kSentence), "Текст читается правильно как есть."},
+      {"UTF-8 shown as Windows-1251", Cp1251ToUtf8(Bytes(kSentence)), "Текст читается правильно как UTF-8."},
+      {"KOI8-R shown as Windows-1251", Bytes("ъБЧФТБ НЩ РПЕДЕН ЪБ ЗПТПД, ЕУМЙ ВХДЕФ ИПТПЫБС РПЗПДБ."),
+       "Текст исправит: KOI8-R, показанный как Windows-1251"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetSourceText(c.source);
+    const std::vector<SeenDialog> seen = Run(kGuess, {Answer::PressKey(VK_ESCAPE)});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text.substr(0, Wide(c.heading).size()), Wide(c.heading)) << Utf8Of(seen[0].text);
+  }
+}
+
+// A few answers worth a look, each reading differently; a row names the whole chain in words.
+TEST_F(RepairCommands, TheListShowsTheBestFewDistinctAnswersInWords) {
+  SetSourceText(Cp1251ToUtf8(Bytes("ъБЧФТБ НЩ РПЕДЕН ЪБ ЗПТПД, ЕУМЙ ВХДЕФ ИПТПЫБС РПЗПДБ.")));
+  const std::vector<SeenDialog> seen = Run(kGuess, {Answer::PressKey(VK_ESCAPE)});
+  ASSERT_EQ(seen.size(), 1u);
+  const std::vector<std::wstring>& rows = seen[0].listRows;
+  ASSERT_FALSE(rows.empty());
+  EXPECT_LE(rows.size(), 5u);
+  EXPECT_EQ(rows[0].substr(0, rows[0].find(L" | ")), Wide("Текст в UTF-8, затем KOI8-R, показанный как Windows-1251"));
+  std::set<std::wstring> previews;
+  for (const std::wstring& row : rows) previews.insert(row.substr(row.rfind(L" | ") + 3));
+  EXPECT_EQ(previews.size(), rows.size());
 }
 
 class MissingReadyTables : public RepairCommands {

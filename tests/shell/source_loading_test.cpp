@@ -5,24 +5,37 @@
 #include <optional>
 
 #include "app/table/table_commands.h"
+#include "text/line_split.h"
 
 namespace tarvisk::test {
 namespace {
 
 constexpr char kLoadCaption[] = "error";
 constexpr char kReadError[] = "Error reading\n";
+constexpr int kSplitCommand = 9;
 
 std::string Bytes(std::string_view literal) { return std::string(literal); }
 
 class SourceLoading : public FilesFixture {
  protected:
-  // Loads with an answerer that fails on any dialog beyond `answers`.
+  // Loads with an answerer that fails on any dialog beyond `answers`, until the load has ended.
   std::vector<SeenDialog> Load(const std::filesystem::path& path, std::vector<Answer> answers = {}) {
     ModalAnswerer answerer(std::move(answers));
     app::LoadSourceFile(app(), path);
-    Pump();
+    WaitForLoads();
     EXPECT_TRUE(answerer.AllAnswered()) << answerer.Describe();
     return answerer.seen();
+  }
+
+  // Pumps until no load runs on a thread of its own any more (bounded).
+  void WaitForLoads() {
+    const ULONGLONG deadline = GetTickCount64() + 20000;
+    Pump();
+    while (app::SourceLoadPending(app()) && GetTickCount64() < deadline) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+      Pump();
+    }
+    ASSERT_FALSE(app::SourceLoadPending(app())) << "a load did not end within 20 s";
   }
 };
 
@@ -198,6 +211,139 @@ TEST_F(SourceLoading, FileBeyondTwoGigabytesIsRefusedWithAMessage) {
   EXPECT_EQ(seen[0].caption, L"error");
   EXPECT_EQ(seen[0].text, L"File too large to load (the limit is 2 GB)\n" + huge.wstring());
   EXPECT_EQ(SourceText(), "kept");
+}
+
+// Every load goes to a thread of its own, as a big file's does.
+class BackgroundLoading : public SourceLoading {
+ protected:
+  void SetUp() override {
+    SourceLoading::SetUp();
+    app().backgroundLoadBytes = 1;
+  }
+  void LoadOnTheWindowsThread(const std::filesystem::path& path) {
+    app().backgroundLoadBytes = UINT64_MAX;
+    Load(path);
+    app().backgroundLoadBytes = 1;
+  }
+};
+
+// The same file gives the same texts either way, whatever cells and table the window has.
+TEST_F(BackgroundLoading, GivesWhatTheWindowsThreadGives) {
+  std::string everyByte;
+  for (int code = 0; code < kTableSize; ++code) everyByte += static_cast<char>(code);
+  // The last file gives an empty text where its one byte's cell is empty.
+  const std::string files[] = {Bytes({"A\0B\r\nC", 6}), everyByte, RussianLines(3000, 40), "\r\n\r\n", "\xE0\xE0"};
+  for (const bool plainCells : {true, false}) {
+    if (!plainCells) {
+      app::SetTableEntry(app(), 'a', "<a>");
+      app::SetTableEntry(app(), 0xE0, "");
+      app::SetControlText(app(), Cell(0), "@");  // as the user's edit of cell 0 leaves it: not in the table
+    }
+    for (const std::string& file : files) {
+      WriteBytes(workFolder() / L"file.txt", file);
+      SetSourceText("before");
+      LoadOnTheWindowsThread(workFolder() / L"file.txt");
+      const std::string source = SourceText();
+      const std::string output = OutputText();
+      SetSourceText("before");
+      Load(workFolder() / L"file.txt");
+      EXPECT_EQ(SourceText(), source) << file.substr(0, 20);
+      EXPECT_EQ(OutputText(), output) << file.substr(0, 20);
+    }
+  }
+}
+
+// A second load, or any other text the program puts into the source pane while a load runs,
+// overtakes it: the panes show the newest text alone, never a mix, and nothing arrives later.
+TEST_F(BackgroundLoading, OnlyTheNewestTextArrives) {
+  const std::string first = RussianLines(20000, 40);
+  const std::string second = "the second file\r\n";
+  WriteBytes(workFolder() / L"first.txt", first);
+  WriteBytes(workFolder() / L"second.txt", second);
+  enum class Then { LoadInBackground, LoadOnTheWindowsThread, SplitIntoLines };
+  for (const Then then : {Then::LoadInBackground, Then::LoadOnTheWindowsThread, Then::SplitIntoLines}) {
+    SetSourceText("before");
+    app::RefreshOutput(app());
+    app::LoadSourceFile(app(), workFolder() / L"first.txt");
+    std::string expected = second;
+    if (then == Then::LoadInBackground) {
+      app::LoadSourceFile(app(), workFolder() / L"second.txt");
+    } else if (then == Then::LoadOnTheWindowsThread) {
+      LoadOnTheWindowsThread(workFolder() / L"second.txt");
+    } else {
+      // Splitting the text the pane shows now, into lines of 3 bytes.
+      ModalAnswerer answerer({Answer::TypeAndPressOk(L"3")});
+      ChooseCommand(kSplitCommand);
+      ASSERT_TRUE(answerer.AllAnswered()) << answerer.Describe();
+      expected = tarvisk::SplitIntoLines("before", 3);
+    }
+    WaitForLoads();
+    Sleep(50);
+    Pump();
+    EXPECT_EQ(SourceText(), expected);
+    EXPECT_EQ(OutputText(), expected);
+  }
+}
+
+// "Открыть текст в UTF-8...": the same text, and the same notice of what the reading lost, after
+// the text is shown, either way.
+TEST_F(BackgroundLoading, OpeningATextFromUtf8GivesWhatTheWindowsThreadGives) {
+  constexpr int kOpenTextUtf8Command = 102;
+  // Привет, a character Windows-1251 lacks (U+4E16), and a byte that is no UTF-8.
+  WriteBytes(workFolder() / L"utf8.txt", "\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xE4\xB8\x96 \xFF\r\n");
+  std::vector<std::vector<std::wstring>> shown;
+  for (const std::uint64_t threshold : {UINT64_MAX, std::uint64_t{1}}) {
+    app().backgroundLoadBytes = threshold;
+    SetSourceText("before");
+    ModalAnswerer answerer({Answer::ChooseFile(workFolder() / L"utf8.txt"), Answer::Press(IDOK)});
+    ChooseCommand(kOpenTextUtf8Command);
+    WaitForLoads();
+    ASSERT_TRUE(answerer.AllAnswered()) << answerer.Describe();
+    ASSERT_EQ(answerer.seen().size(), 2u);
+    shown.push_back({app::ToWide(SourceText()), app::ToWide(OutputText()), answerer.seen()[1].caption,
+                     answerer.seen()[1].text});
+  }
+  EXPECT_EQ(shown[1], shown[0]);
+  EXPECT_EQ(shown[0][0].substr(0, 6), L"\x041F\x0440\x0438\x0432\x0435\x0442");
+}
+
+// The source is made from the cells as they were when the load began; the output from the table
+// as it is when the load ends.
+TEST_F(BackgroundLoading, TableChangedMeanwhileDecodesWithTheNewTable) {
+  WriteBytes(workFolder() / L"abc.txt", "abc\r\nabc");
+  app::LoadSourceFile(app(), workFolder() / L"abc.txt");
+  app::SetTableEntry(app(), 'a', "Z");
+  WaitForLoads();
+  EXPECT_EQ(SourceText(), "abc\r\nabc");
+  EXPECT_EQ(OutputText(), "Zbc\r\nZbc");
+}
+
+TEST_F(BackgroundLoading, UnreadableFileSaysSoWhenTheLoadEndsAndChangesNothing) {
+  const std::filesystem::path path = L"locked.txt";
+  WriteBytes(path, "locked");
+  HANDLE holder = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  SetSourceText("before");
+  app::RefreshOutput(app());
+
+  const std::vector<SeenDialog> seen = Load(path, {Answer::Press(IDOK)});
+  CloseHandle(holder);
+
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].caption, L"error");
+  EXPECT_EQ(seen[0].text, Shown(kReadError) + path.wstring());
+  EXPECT_EQ(SourceText(), "before");
+  EXPECT_EQ(OutputText(), "before");
+}
+
+// A load still running when the program ends neither hangs the shut-down nor touches the window
+// after it is gone.
+TEST_F(BackgroundLoading, ShutDownDuringALoad) {
+  WriteBytes(workFolder() / L"big.txt", RussianLines(100000, 40));
+  app::LoadSourceFile(app(), workFolder() / L"big.txt");
+  app::ShutDown(app());
+  EXPECT_EQ(app().window, nullptr);
+  EXPECT_FALSE(app::SourceLoadPending(app()));
 }
 
 // Start-up, steps 14 and 15: the first argument, then a non-empty "scrolly.txt".

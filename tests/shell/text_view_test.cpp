@@ -220,6 +220,42 @@ class TextViewVsEdit : public testing::Test {
     }
   }
 
+  // The clipboard holding `bytes` (Windows-1251) as text.
+  void PutOnClipboard(const std::string& bytes) {
+    const std::wstring wide = app::ToWide(bytes);
+    ASSERT_TRUE(OpenClipboard(parent_));
+    EmptyClipboard();
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+    std::copy(wide.c_str(), wide.c_str() + wide.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+  }
+  // The vertical scroll bar's range and position as a user sees them: the thumb's place and size.
+  struct ScrollState {
+    int maximum, position;
+    bool operator==(const ScrollState&) const = default;
+  };
+  static ScrollState ScrollOf(HWND pane) {
+    SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(pane, SB_VERT, &info);
+    return ScrollState{info.nMax, info.nPos};
+  }
+  // Where each pane draws its caret when it has the focus, in its own client coordinates.
+  std::pair<POINT, POINT> CaretsWhenFocused() {
+    POINT fromEdit{}, fromView{};
+    SetFocus(edit_);
+    GetCaretPos(&fromEdit);
+    SetFocus(view_);
+    GetCaretPos(&fromView);
+    return {fromEdit, fromView};
+  }
+  void ExpectSameCaretPlace() {
+    const auto [fromEdit, fromView] = CaretsWhenFocused();
+    EXPECT_EQ(fromView.y, fromEdit.y);
+    EXPECT_NEAR(fromView.x, fromEdit.x, 2);
+  }
+
   HWND parent_ = nullptr;
   HWND edit_ = nullptr;
   HWND view_ = nullptr;
@@ -396,6 +432,97 @@ TEST_F(TextViewVsEdit, TheTextReadsTheSameThroughTheAnsiMessages) {
   EXPECT_EQ(SendMessageW(view_, WM_GETTEXT, 5, reinterpret_cast<LPARAM>(shortView)),
             SendMessageW(edit_, WM_GETTEXT, 5, reinterpret_cast<LPARAM>(shortEdit)));
   EXPECT_STREQ(shortView, shortEdit);
+}
+
+
+// Paste a long text, go to its end, select all and paste a short one: the pane shows the short text
+// as the Edit control does (its end, the thumb at the top), never an empty pane.
+TEST_F(TextViewVsEdit, ALongTextReplacedByAShortOneShowsTheShortOneAsTheEditControlDoes) {
+  const std::string shortTexts[] = {RussianLines(12, 40), RussianLines(2, 40), "one\r\ntwo",
+                                    RussianLines(30, 40)};
+  for (const std::string& shorter : shortTexts) {
+    SCOPED_TRACE(shorter.size());
+    SetBoth(RussianLines(1000, 40));
+    KeyBoth(VK_END, false, true);
+    Same(EM_GETFIRSTVISIBLELINE);
+    Same(EM_SETSEL, 0, -1);
+    PutOnClipboard(shorter);
+    Same(WM_PASTE);
+    ExpectSameText();
+    ExpectSameSelection();
+    Same(EM_GETFIRSTVISIBLELINE);
+    EXPECT_EQ(ScrollOf(view_), ScrollOf(edit_));
+    ExpectSameCaretPlace();
+  }
+}
+
+TEST_F(TextViewVsEdit, SettingTheTextAfterScrollingPutsTheCaretAndTheViewAtTheStart) {
+  SetBoth(RussianLines(300, 40));
+  KeyBoth(VK_END, false, true);
+  SetBoth(RussianLines(5, 40));
+  ExpectSameSelection();
+  Same(EM_GETFIRSTVISIBLELINE);
+  EXPECT_EQ(ScrollOf(view_), ScrollOf(edit_));
+  ExpectSameCaretPlace();
+  KeyBoth(VK_END, false, true);
+  SetBoth("");
+  ExpectSameSelection();
+  Same(EM_GETFIRSTVISIBLELINE);
+  ExpectSameCaretPlace();
+}
+
+// End on a line the wrapping ends stays at the end of that line (where the caret is drawn, and what
+// Shift+Home then selects); Home goes back to its start.
+TEST_F(TextViewVsEdit, EndAndHomeOnWrappedLinesStayOnTheirLine) {
+  SetBoth(Wrapped(Paragraph(600), 0) + "\r\nlast");
+  ASSERT_GT(SendMessageW(edit_, EM_GETLINECOUNT, 0, 0), 3);
+  const auto secondLine = static_cast<WPARAM>(SendMessageW(edit_, EM_LINEINDEX, 1, 0));
+  Same(EM_SETSEL, secondLine + 2, secondLine + 2);
+  struct Step {
+    UINT key;
+    bool shift;
+  };
+  const Step steps[] = {{VK_END, false}, {VK_HOME, true}, {VK_END, false}, {VK_END, false}, {VK_HOME, false},
+                        {VK_END, true},  {VK_DOWN, false}, {VK_END, false}, {VK_UP, false},  {VK_HOME, false}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << "key " << step.key << " shift " << step.shift);
+    KeyBoth(step.key, step.shift);
+    ExpectSameSelection();
+    ExpectSameCaretPlace();
+  }
+}
+
+// Ctrl+Left and Ctrl+Right stop at a line's start and end before they go on to the next word, across
+// line breaks and across the lines that wrapping makes.
+TEST_F(TextViewVsEdit, CtrlArrowsStopAtLineBreaksFirst) {
+  const std::string texts[] = {"one two\r\nthree four\r\n\r\n  five six  \r\nseven",
+                               Wrapped(Paragraph(500), 0) + "\r\nend of it"};
+  for (const std::string& text : texts) {
+    SetBoth(text);
+    const auto length = static_cast<WPARAM>(GetWindowTextLengthW(edit_));
+    for (bool shift : {false, true}) {
+      Same(EM_SETSEL, length, length);
+      for (int step = 0; step < 60 && !HasFailure(); ++step) {
+        KeyBoth(VK_LEFT, shift, true);
+        ExpectSameSelection();
+      }
+      Same(EM_SETSEL, 0, 0);
+      for (int step = 0; step < 60 && !HasFailure(); ++step) {
+        KeyBoth(VK_RIGHT, shift, true);
+        ExpectSameSelection();
+      }
+    }
+  }
+}
+
+// After a paste the caret stands after the pasted text, where the Edit control draws it.
+TEST_F(TextViewVsEdit, TheCaretAfterAPasteStandsAfterThePastedText) {
+  SetBoth(RussianLines(20, 40));
+  Same(EM_SETSEL, 50, 60);
+  PutOnClipboard("abc\r\ndef ghi");
+  Same(WM_PASTE);
+  ExpectSameSelection();
+  ExpectSameCaretPlace();
 }
 
 }  // namespace

@@ -32,7 +32,17 @@ fail() {
   exit 1
 }
 
-timeout 180 wineboot -i >/dev/null 2>&1 || fail "wineboot -i failed or timed out"
+# On a busy machine wineboot now and then fails for a moment (a service that does not start in
+# time): a second attempt on a clean prefix is made once, and said.
+if ! timeout 180 wineboot -i >/dev/null 2>&1; then
+  echo "make-prefix: wineboot -i failed or timed out; retrying once on a clean prefix" >&2
+  timeout 10 wineserver -k >/dev/null 2>&1
+  timeout 10 wineserver -w >/dev/null 2>&1
+  rm -rf "$prefix"
+  mkdir -p "$prefix"
+  timeout 180 wineboot -i >/dev/null 2>&1 || fail "wineboot -i failed or timed out, twice"
+  echo "make-prefix: wineboot -i succeeded on the second attempt" >&2
+fi
 # Without a window manager, a managed window takes 2 s to destroy and loses xdotool's keys.
 timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 \
   || fail "could not set X11 Driver Managed"

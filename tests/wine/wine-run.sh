@@ -73,16 +73,27 @@ fi
 # error they inherit open as long as the server lives. Given the caller's pipes, they would make ctest
 # wait for that pipe to close, so the program writes to files and we pass those on when it ends.
 # TARVISK_WINE_LIVE=1 passes the output through directly instead (for a person at a terminal).
-if [[ "${TARVISK_WINE_LIVE:-}" == 1 ]]; then
-  timeout -k 5 "$limit" wine "$program" "$@" &
-else
-  output=$(mktemp) errors=$(mktemp)
-  timeout -k 5 "$limit" wine "$program" "$@" >"$output" 2>"$errors" &
+run_program() {
+  if [[ "${TARVISK_WINE_LIVE:-}" == 1 ]]; then
+    timeout -k 5 "$limit" wine "$program" "$@" &
+  else
+    output=$(mktemp) errors=$(mktemp)
+    timeout -k 5 "$limit" wine "$program" "$@" >"$output" 2>"$errors" &
+  fi
+  program_pid=$!
+  wait "$program_pid"
+  code=$?
+  program_pid=
+}
+run_program "$@"
+# Listing the tests (ctest does it before it runs any) asks nothing of the window; when Wine fails at
+# it for a moment on a busy machine, it is tried once more, and said.
+if (( code != 0 )) && [[ " $* " == *" --gtest_list_tests "* ]]; then
+  echo "wine-run: listing the tests of $(basename "$program") failed (exit $code); retrying once" >&2
+  [[ -n "$output" ]] && rm -f "$output" "$errors"
+  output= errors=
+  run_program "$@"
 fi
-program_pid=$!
-wait "$program_pid"
-code=$?
-program_pid=
 if [[ -n "$output" ]]; then
   cat "$output"
   cat "$errors" >&2
