@@ -19,6 +19,7 @@ constexpr int kSaveResult = 104;
 constexpr int kSaveResultUtf8 = 105;
 constexpr int kResultToSource = 106;
 constexpr int kFirstReadyTable = 110;
+constexpr int kLayoutTable = kFirstReadyTable + 8;  // "Набрано в латинской раскладке", the last ready table
 
 // Windows-1251 bytes of UTF-8 text written here readably.
 std::string Bytes(std::string_view utf8) { return Utf8ToCp1251(utf8).value(); }
@@ -163,7 +164,7 @@ TEST_F(RepairCommands, MenuOffersTheReadyTablesByTheirNames) {
   EXPECT_EQ(GetMenuItemID(tables, 0), static_cast<UINT>(kFirstReadyTable));
   GetMenuStringW(tables, 8, first, 128, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(first), Wide("Набрано в латинской раскладке"));
-  EXPECT_EQ(GetMenuItemID(tables, 8), static_cast<UINT>(kFirstReadyTable + 8));
+  EXPECT_EQ(GetMenuItemID(tables, 8), static_cast<UINT>(kLayoutTable));
 }
 
 TEST_F(RepairCommands, TextsRoundTripThroughTheRealDialogs) {
@@ -220,7 +221,7 @@ TEST_F(RepairCommands, LostCharactersTheFontCannotDrawAreNamedByTheirCode) {
 
 TEST_F(RepairCommands, ResultMovesIntoTheSource) {
   SetSourceText("Ghbdtn");
-  ChooseCommand(kFirstReadyTable + 8);  // typed with the Latin layout on
+  ChooseCommand(kLayoutTable);
   ASSERT_EQ(OutputText(), Bytes("Привет"));
   ChooseCommand(kResultToSource);
   EXPECT_EQ(SourceText(), Bytes("Привет"));
@@ -236,7 +237,7 @@ TEST_F(RepairCommands, ResultToSourceAndSourceFromUtf8LoadThePlainTable) {
     EXPECT_EQ(OutputText(), SourceText()) << after;
   };
   SetSourceText("Ghbdtn");
-  ChooseCommand(kFirstReadyTable + 7);  // typed with the Latin layout on
+  ChooseCommand(kLayoutTable);
   ChooseCommand(kResultToSource);
   EXPECT_EQ(SourceText(), Bytes("Привет"));
   expectPlainTableAndSourceShown("Результат в исходный текст");
@@ -337,7 +338,7 @@ TEST_F(UnreadableReadyTable, IsNamedAndTheOthersStillWork) {
   for (const std::wstring& row : seen[1].listRows)
     EXPECT_EQ(row.find(Wide("KOI8-R, показанный")), std::wstring::npos) << Utf8Of(row);
 
-  ChooseCommand(kFirstReadyTable + 8);  // the layout table is still there
+  ChooseCommand(kLayoutTable);  // the layout table is still there
   EXPECT_EQ(CellText('G'), Bytes("П"));
 }
 
