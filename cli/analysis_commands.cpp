@@ -337,6 +337,7 @@ int RunGuess(const Settings& settings) {
   if (const auto failure = LoadCandidates(ShippedCharsetsDirectory(settings), candidates)) {
     return settings.check ? Report({kExitUsage, failure->message}) : Report(*failure);
   }
+  if (settings.charsetsDirectory) candidates.folderOption = " --charsets " + DisplayName(*settings.charsetsDirectory);
   const std::vector<path> inputs = settings.inputs.empty() ? std::vector<path>{"-"} : settings.inputs;
   const bool report = inputs.size() == 1 && !settings.check && !settings.tsv;
   bool anyError = false, anyRepair = false;

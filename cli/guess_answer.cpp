@@ -15,12 +15,14 @@ constexpr std::size_t kShownTables = 3;
 
 bool IsUtf8Reading(const TextReading& reading) { return ReadsUtf8First(reading.plan); }
 
-// The plans that have names of their own: the file as it is, read as UTF-8 once or twice.
+// The plans that have names of their own: the file read as UTF-8 once, twice or three times.
 std::string ReadingName(const RepairPlan& plan) {
-  const RepairPlan once{{Utf8Step()}};
-  const RepairPlan twice{{Utf8Step(), CodePageStep(CodePage::Cp1251), Utf8Step()}};
-  if (plan == once) return "UTF-8 file";
-  if (plan == twice) return "UTF-8 file decoded twice";
+  RepairPlan decoded{{Utf8Step()}};
+  for (const char* name : {"UTF-8 file", "UTF-8 file decoded twice", "UTF-8 file decoded three times"}) {
+    if (plan == decoded) return name;
+    decoded.steps.push_back(CodePageStep(CodePage::Cp1251));
+    decoded.steps.push_back(Utf8Step());
+  }
   return {};
 }
 
@@ -123,7 +125,9 @@ std::string GuessReport(const Guess& guess, std::span<const TextReading> reading
   const GuessAnswer answer = AnswerOf(guess, readings, candidates);
   std::string lines = Verdict(answer) + "\n";
   if (readings.front().cp1251.empty()) return lines;
-  lines += "Plan: --plan " + answer.plan + "\n";
+  lines += "Plan: --plan " + answer.plan;
+  if (!TablesOf(guess.candidates.front().plan).empty()) lines += candidates.folderOption;
+  lines += "\n";
   lines += LossLines(readings);
   const std::size_t shown = std::min(kShownTables, guess.candidates.size());
   std::vector<std::string> names;

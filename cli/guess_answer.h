@@ -19,6 +19,7 @@ namespace tarvisk::cli {
 struct Candidates {
   std::vector<CandidateTable> tables;
   std::vector<std::filesystem::path> files;  // files[i] holds candidate i
+  std::string folderOption;  // " --charsets DIR" when they came from --charsets: a plan's table needs it too
 };
 
 enum class GuessStatus { ReadsRight, Repair, Empty };

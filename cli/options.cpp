@@ -245,11 +245,13 @@ constexpr std::array kOptions = {
               "uses fewer). The output is the same for any N. With --split, work keeps to one.",
               ApplyJobs},
     OptionRow{"--guess", "", Arity::Optional, "[FILE]...",
-              "Instead of converting, say whether each input reads right as it is or which shipped\n"
-              "table repairs it, and how sure that is. Every reading of it (Windows-1251; UTF-8 too\n"
-              "when it is valid UTF-8 with non-ASCII text) is tried as it is and through every\n"
+              "Instead of converting, say whether each input reads right as it is or which repair\n"
+              "it needs, and how sure that is; the line \"Plan:\" gives the --plan that makes that\n"
+              "repair. Every reading of it (Windows-1251; while it is valid UTF-8 with non-ASCII\n"
+              "text, read as UTF-8 and turned back into the bytes of each code page it may have\n"
+              "been shown in, up to three UTF-8 readings deep) is tried as it is and through every\n"
               "table, and judged by how well its Cyrillic letters read as Russian and its Latin\n"
-              "ones as English. A table is named only when it reads clearly better than the text\n"
+              "ones as English. A repair is named only when it reads clearly better than the text\n"
               "as it is. For one input the verdict is followed by the best three: name, gain in\n"
               "bits over the text as it is, how sure, and the start of the text so repaired (in\n"
               "the terminal's encoding, or as --to says). For several, one line each:\n"

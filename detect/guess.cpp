@@ -178,6 +178,53 @@ RepairPlan PlanOf(const TextReading& reading, std::span<const CandidateTable> ta
   return plan;
 }
 
+// The evidence of a text's probe: blocks of kProbeBlock bytes, one every kProbeStride, spread over it,
+// scaled to the whole text.
+constexpr std::size_t kProbeBlock = 512;
+constexpr std::size_t kProbeStride = 8 * kProbeBlock;
+double ProbeEvidence(std::string_view text) {
+  std::string probe;
+  for (std::size_t at = 0; at < text.size(); at += kProbeStride) {
+    if (!probe.empty()) probe += '\n';
+    probe += text.substr(at, kProbeBlock);
+  }
+  const double evidence = LanguageEvidence(probe);
+  return probe.empty() ? 0 : evidence * static_cast<double>(text.size()) / static_cast<double>(probe.size());
+}
+
+// Answers judged whole on a large sample, however many chains there are: the text as it is, the
+// best of each number of stacked repairs, and the kShortlisted best, as their probes read. The rest
+// read so much worse on the probe that they could never be the answer.
+constexpr std::size_t kShortlisted = 12;
+constexpr std::size_t kShortlistFrom = 4 * kProbeStride;  // smaller texts are judged whole at once
+
+void Shortlist(std::vector<Judged>& judged) {
+  std::size_t longest = 0;
+  for (const Judged& entry : judged) longest = std::max(longest, entry.text.size());
+  if (longest < kShortlistFrom || judged.size() <= kShortlisted) return;
+  std::vector<double> probe(judged.size());
+  std::vector<std::size_t> order(judged.size());
+  for (std::size_t i = 0; i < judged.size(); ++i) {
+    probe[i] = judged[i].evidence + ProbeEvidence(judged[i].text);
+    order[i] = i;
+  }
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return probe[a] > probe[b]; });
+  std::vector<bool> keep(judged.size(), false);
+  std::vector<bool> levelSeen;
+  for (std::size_t rank = 0; rank < order.size(); ++rank) {
+    const Judged& entry = judged[order[rank]];
+    const auto level = static_cast<std::size_t>(entry.changes);
+    if (levelSeen.size() <= level) levelSeen.resize(level + 1, false);
+    keep[order[rank]] = rank < kShortlisted || entry.changes == 0 || !levelSeen[level];
+    levelSeen[level] = true;
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < judged.size(); ++i) {
+    if (keep[i]) judged[kept++] = std::move(judged[i]);
+  }
+  judged.resize(kept);
+}
+
 std::vector<Judged> JudgeAll(std::span<const TextReading> readings, std::span<const CandidateTable> tables) {
   std::vector<Judged> judged;
   // What each table makes of the text for scoring: control codes as gaps.
@@ -196,7 +243,7 @@ std::vector<Judged> JudgeAll(std::span<const TextReading> readings, std::span<co
       entry.kind = readings[r].kind;
       entry.changes = Changes(readings[r], t);
       entry.text = Decode(readings[r].cp1251, t == kNoTable ? asItIs : scoring[t]);
-      entry.evidence = LanguageEvidence(entry.text) + lost;
+      entry.evidence = lost;  // the letters' evidence is added once the answers worth it are chosen
       if (t != kNoTable) {
         const std::string_view text = readings[r].cp1251;
         entry.evidence += kLostCharacter * static_cast<double>(OrphanBytes(text, tables[t].table)) +
@@ -207,6 +254,8 @@ std::vector<Judged> JudgeAll(std::span<const TextReading> readings, std::span<co
       judged.push_back(std::move(entry));
     }
   }
+  Shortlist(judged);
+  for (Judged& entry : judged) entry.evidence += LanguageEvidence(entry.text);
   return judged;
 }
 
@@ -233,15 +282,16 @@ std::vector<Judged>::iterator ChosenAnswer(std::vector<Judged>& ranked, std::vec
   return answer;
 }
 
-// Better reading first; of equals the one that changes less: fewer repairs, then the earlier
-// reading.
+// Better reading first; of equals the one that changes less: fewer repairs, then no table, then the
+// earlier reading.
 bool ComesBefore(const Judged& a, const Judged& b) {
   if (a.evidence != b.evidence) return a.evidence > b.evidence;
   if (a.changes != b.changes) return a.changes < b.changes;
-  if (a.candidate.reading != b.candidate.reading) return a.candidate.reading < b.candidate.reading;
+  // A code page turned back is exact where a table may not be (Ё in the UTF-8 tables).
   const bool aNoTable = a.candidate.table == kNoTable;
   const bool bNoTable = b.candidate.table == kNoTable;
-  if (aNoTable || bNoTable) return aNoTable && !bNoTable;
+  if (aNoTable != bNoTable) return aNoTable;
+  if (a.candidate.reading != b.candidate.reading) return a.candidate.reading < b.candidate.reading;
   return a.candidate.table < b.candidate.table;
 }
 
@@ -342,6 +392,7 @@ constexpr std::size_t kMostLackedShare = 8;  // one in eight
 
 struct ChainSearch {
   bool isSample;
+  int mostLayers;
   std::vector<TextReading> readings;
 
   bool Known(std::string_view text) const {
@@ -351,7 +402,7 @@ struct ChainSearch {
   // From bytes that `plan` made of the input, with `lost` characters lost on the way: read them as
   // UTF-8, and turn what that gives back into each code page's bytes, which may be UTF-8 again.
   void Expand(std::string_view bytes, const RepairPlan& plan, std::uint64_t lost, int layers) {
-    if (layers == kMostUtf8Layers) return;
+    if (layers == mostLayers) return;
     const std::string utf8 = Utf8Part(layers == 0 ? WithoutUtf8ByteOrderMark(bytes) : bytes, isSample);
     if (!IsUtf8WithNonAscii(utf8)) return;
     const std::size_t characters = CharactersIn(utf8);
@@ -375,24 +426,11 @@ struct ChainSearch {
 
 }  // namespace
 
-std::vector<TextReading> ChainReadings(std::string_view bytes, bool isSample) {
-  ChainSearch search{isSample, {}};
+std::vector<TextReading> ChainReadings(std::string_view bytes, bool isSample, int utf8Layers) {
+  ChainSearch search{isSample, utf8Layers, {}};
   search.readings.push_back(TextReading{ReadingKind::AsIs, std::string(bytes), 0, {}});
   search.Expand(bytes, {}, 0, 0);
   return std::move(search.readings);
-}
-
-int Utf8Decodings(ReadingKind kind) {
-  switch (kind) {
-    case ReadingKind::Utf8:
-      return 1;
-    case ReadingKind::Utf8Twice:
-      return 2;
-    case ReadingKind::AsIs:
-    case ReadingKind::Console:
-      break;
-  }
-  return 0;
 }
 
 std::string_view ConfidenceInWords(Confidence confidence) {

@@ -16,12 +16,13 @@
 
 namespace tarvisk {
 
-// How the text was taken into Windows-1251 before any table runs over it.
+// How the text was taken into Windows-1251 before any table runs over it, in a word; the reading's
+// plan says it exactly.
 enum class ReadingKind {
   AsIs,     // the bytes as they are, as the window opens a file
-  Utf8,     // the bytes decoded from UTF-8
+  Utf8,     // a chain that starts by reading the bytes as UTF-8
   Utf8Twice,  // decoded from UTF-8, and what that gave decoded from UTF-8 again (text broken so and saved twice)
-  Console,  // the text as a DOS console (CP866) holds it; made by the window from its own text
+  Console,  // the text as a DOS console (CP866) holds it, for a caller that makes that reading itself
 };
 
 struct TextReading {
@@ -42,8 +43,9 @@ constexpr int kMostUtf8Layers = 3;
 // Every chain of readings: the bytes as they are; while they are valid UTF-8 with non-ASCII
 // characters, read as UTF-8, and those characters turned back into the bytes of each code page they
 // may have been shown in (as long as it holds nearly all of them), which may be UTF-8 again, up to
-// kMostUtf8Layers readings deep. Readings that give the same text as an earlier one are left out.
-std::vector<TextReading> ChainReadings(std::string_view bytes, bool isSample = false);
+// `utf8Layers` readings deep. Readings that give the same text as an earlier one are left out.
+std::vector<TextReading> ChainReadings(std::string_view bytes, bool isSample = false,
+                                       int utf8Layers = kMostUtf8Layers);
 
 // How sure an answer is, for people; ReadingKind and Confidence have English words below (the
 // window has Russian words of its own).
@@ -56,9 +58,6 @@ enum class Confidence {
 
 std::string_view ConfidenceInWords(Confidence confidence);  // "almost certain", ...
 std::string_view ReadingInWords(ReadingKind kind);          // "Windows-1251", "UTF-8", ...
-
-// How many times a reading decodes its bytes from UTF-8: 0, 1 or 2.
-int Utf8Decodings(ReadingKind kind);
 
 // Stands for "no table": the reading as it is.
 constexpr std::size_t kNoTable = std::numeric_limits<std::size_t>::max();

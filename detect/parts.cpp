@@ -16,6 +16,7 @@ struct Answer {
   Confidence confidence = Confidence::Unsure;
   std::string text;  // the part repaired so, Windows-1251
   double gain = 0;   // over the part as it is, as the guess weighs it
+  RepairPlan plan;   // the steps that make it
   // How much better the answer reads than another repair of the same part: the other's gain where
   // the guess listed it, and nothing where it gave the same text as a listed one or where the part
   // has no such reading (a part in ASCII is not read as UTF-8: it reads the same either way).
@@ -46,6 +47,7 @@ Answer AnswerOf(const std::vector<TextReading>& readings, const GuessCandidate& 
   answer.readsRight = readsRight;
   answer.confidence = chosen.confidence;
   answer.gain = chosen.gain;
+  answer.plan = chosen.plan;
   const std::string& read = readings[chosen.reading].cp1251;
   answer.text = chosen.table == kNoTable ? read : Decode(read, tables[chosen.table].table);
   return answer;
@@ -64,7 +66,7 @@ constexpr double kPartsLikelyLead = 15;
 // leaves the part as it is.
 Answer Judge(std::string_view bytes, std::span<const CandidateTable> tables) {
   // A part may be a piece of a sample, cut inside a character at either end.
-  const std::vector<TextReading> readings = StandardReadings(bytes, true);
+  const std::vector<TextReading> readings = ChainReadings(bytes, true);
   const Guess guess = GuessRepair(readings, tables);
   const GuessCandidate& chosen = guess.candidates.front();
   Answer answer;
@@ -73,7 +75,7 @@ Answer Judge(std::string_view bytes, std::span<const CandidateTable> tables) {
     if (!guess.readsRight) answer.confidence = std::max(answer.confidence, Confidence::Likely);
   } else {
     const auto asItIs = std::find_if(guess.candidates.begin(), guess.candidates.end(), [&](const GuessCandidate& c) {
-      return c.table == kNoTable && Utf8Decodings(readings[c.reading].kind) < 2;
+      return c.table == kNoTable && RepairsIn(readings[c.reading].plan) == 0;
     });
     answer = AnswerOf(readings, asItIs == guess.candidates.end() ? chosen : *asItIs, true, tables);
     answer.confidence = Confidence::Unsure;
@@ -178,16 +180,7 @@ bool ReadsOneWayThroughout(std::string_view bytes, std::span<const CandidateTabl
   return true;
 }
 
-RepairPlan PlanOf(const TextPart& part, std::span<const CandidateTable> tables) {
-  RepairPlan plan;
-  if (Utf8Decodings(part.kind) >= 1) plan.steps.push_back(Utf8Step());
-  if (Utf8Decodings(part.kind) == 2) {
-    plan.steps.push_back(CodePageStep(CodePage::Cp1251));
-    plan.steps.push_back(Utf8Step());
-  }
-  if (part.table != kNoTable) plan.steps.push_back(TableStep(tables[part.table].stepName));
-  return plan;
-}
+RepairPlan PlanOf(const TextPart& part, std::span<const CandidateTable> /*tables*/) { return part.plan; }
 
 void CapByParts(Guess& guess, std::string_view bytes, std::span<const CandidateTable> tables) {
   if (guess.candidates.empty() || guess.candidates.front().confidence <= Confidence::Unsure) return;
@@ -205,7 +198,7 @@ PartsRepair RepairInParts(std::string_view bytes, std::span<const CandidateTable
   for (const Stretch& stretch : stretches) {
     const std::string part = Joined(lines, stretch.firstLine, stretch.endLine);
     const Answer answer = Judge(part, tables);  // the stretch as a whole is judged surer than its lines
-    repair.parts.push_back({offset, offset + part.size(), answer.kind, answer.table, answer.readsRight});
+    repair.parts.push_back({offset, offset + part.size(), answer.kind, answer.table, answer.readsRight, answer.plan});
     weakest = std::min(weakest, answer.confidence);
     repair.text += answer.text;
     lead += answer.LeadOver(whole);

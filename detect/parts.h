@@ -19,6 +19,7 @@ struct TextPart {
   ReadingKind kind = ReadingKind::AsIs;  // how the part's bytes are read
   std::size_t table = kNoTable;        // the table over that reading, or kNoTable
   bool readsRight = true;              // the part is left as it is (read as `kind`)
+  RepairPlan plan;                     // the steps that repair it
 };
 
 struct PartsRepair {

@@ -301,6 +301,38 @@ bool IsUtf8WithNonAscii(std::string_view bytes, bool mayBeCut) {
   return nonAscii;
 }
 
+std::u16string Utf8ToUtf16Keeping(std::string_view utf8, Utf8ReadingLosses* losses) {
+  std::u16string text;
+  text.reserve(utf8.size());
+  Utf8ReadingLosses lost;
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::size_t next = i;
+    const std::optional<char32_t> cp = NextCodePoint(utf8, next);
+    if (!cp) {
+      text += static_cast<char16_t>(Cp1251ToCodePoint(static_cast<unsigned char>(utf8[i++])));
+      ++lost.invalid;
+      continue;
+    }
+    i = next;
+    if (!CodePointToCp1251(*cp)) {
+      ++lost.unmappable;
+      const bool known = std::find(lost.unmappableExamples.begin(), lost.unmappableExamples.end(), *cp) !=
+                         lost.unmappableExamples.end();
+      if (!known && lost.unmappableExamples.size() < Utf8ReadingLosses::kLossExamples) {
+        lost.unmappableExamples.push_back(*cp);
+      }
+    }
+    if (*cp < 0x10000) {
+      text += static_cast<char16_t>(*cp);
+    } else {
+      text += static_cast<char16_t>(0xD800 + ((*cp - 0x10000) >> 10));
+      text += static_cast<char16_t>(0xDC00 + ((*cp - 0x10000) & 0x3FF));
+    }
+  }
+  if (losses) *losses = lost;
+  return text;
+}
+
 std::string_view WithoutUtf8ByteOrderMark(std::string_view utf8) noexcept {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (utf8.substr(0, kByteOrderMark.size()) == kByteOrderMark) utf8.remove_prefix(kByteOrderMark.size());

@@ -56,6 +56,12 @@ class Utf8ToCodePageReader {
 
 using Utf8ToCp1251Reader = Utf8ToCodePageReader;
 
+// UTF-8 into UTF-16 keeping every character, for a view that shows them all: a byte that starts no
+// valid sequence becomes its Windows-1251 character (counted as invalid, as Utf8ToCp1251Reader keeps
+// it), and a character Windows-1251 lacks is kept but counted as unmappable, since a table sees it
+// as '?'.
+std::u16string Utf8ToUtf16Keeping(std::string_view utf8, Utf8ReadingLosses* losses = nullptr);
+
 // The text without the UTF-8 byte-order mark it may start with (an editor's "UTF-8 with BOM").
 std::string_view WithoutUtf8ByteOrderMark(std::string_view utf8) noexcept;
 

@@ -166,7 +166,6 @@ TABLES = {
 # The name the window shows for each table, in the order it offers them ("Готовые наборы").
 TITLES = {
     "koi8r-shown-as-cp1251": "KOI8-R, показанный как Windows-1251",
-    "koi8u-shown-as-cp1251": "KOI8-U (украинский), показанный как Windows-1251",
     "cp1251-shown-as-koi8r": "Windows-1251, показанный как KOI8-R",
     "cp866-shown-as-cp1251": "DOS (CP866), показанный как Windows-1251",
     "iso8859-5-shown-as-cp1251": "ISO-8859-5, показанный как Windows-1251",
@@ -174,13 +173,13 @@ TITLES = {
     "utf8-shown-as-cp1251": "UTF-8, показанный как Windows-1251",
     "utf8-shown-as-cp866": "UTF-8, сохранённый из консоли DOS (CP866)",
     "jcuken-typed-as-qwerty": "Набрано в латинской раскладке",
+    "koi8u-shown-as-cp1251": "KOI8-U (украинский), показанный как Windows-1251",
 }
 assert TITLES.keys() == TABLES.keys()
 
 # The same names in English, which the converter lists (tarvisk-cli --list).
 ENGLISH_TITLES = {
     "koi8r-shown-as-cp1251": "KOI8-R shown as Windows-1251",
-    "koi8u-shown-as-cp1251": "KOI8-U (Ukrainian) shown as Windows-1251",
     "cp1251-shown-as-koi8r": "Windows-1251 shown as KOI8-R",
     "cp866-shown-as-cp1251": "DOS (CP866) shown as Windows-1251",
     "iso8859-5-shown-as-cp1251": "ISO-8859-5 shown as Windows-1251",
@@ -188,6 +187,7 @@ ENGLISH_TITLES = {
     "utf8-shown-as-cp1251": "UTF-8 shown as Windows-1251",
     "utf8-shown-as-cp866": "UTF-8 saved from a DOS (CP866) console",
     "jcuken-typed-as-qwerty": "Typed with the Latin keyboard layout on",
+    "koi8u-shown-as-cp1251": "KOI8-U (Ukrainian) shown as Windows-1251",
 }
 assert ENGLISH_TITLES.keys() == TABLES.keys()
 

@@ -113,6 +113,17 @@ def in_utf8_file(broken_cp1251):
     return from_cp1251(broken_cp1251).encode("utf-8")
 
 
+def shown_as(data, codec):
+    """Bytes as a program shows them in a code page; a byte the code page leaves undefined shows as
+    the control character of its number, as Windows shows it (Windows-1252's 0x81, 0x8D, ...)."""
+    return "".join(bytes([b]).decode(codec, errors="replace").replace("\ufffd", chr(b)) for b in data)
+
+
+def shown_and_saved(data, codec):
+    """Bytes shown in a code page, and what was shown saved (or copied) as UTF-8."""
+    return shown_as(data, codec).encode("utf-8")
+
+
 FORMS = {
     "koi8r-shown-as-cp1251": lambda t: encoded(t, "koi8_r"),
     "cp1251-shown-as-koi8r": cp1251_shown_as_koi8r,
@@ -134,6 +145,37 @@ FORMS = {
     "utf8-file-cp1251-shown-as-koi8r": lambda t: to_cp1251(t).decode("koi8_r").encode("utf-8"),
     "utf8-file-utf8-shown-as-cp1251": lambda t: in_utf8_file(t.encode("utf-8")),
     "utf8-file-half-typed-as-qwerty": lambda t: half_layout(t).encode("utf-8"),
+    "clean-cp1251": to_cp1251,
+    "clean-utf8": lambda t: t.encode("utf-8"),
+}
+
+# Text shown in one code page or another and saved as UTF-8: a console (CP866), a KOI8-R terminal,
+# a page or a mail shown as Windows-1252 or ISO-8859-1, and text saved as UTF-8 three times.
+CHAIN_FORMS = {
+    "utf8-file-utf8-shown-as-cp866": lambda t: shown_and_saved(t.encode("utf-8"), "cp866"),
+    "utf8-file-cp1251-shown-as-cp866": lambda t: shown_and_saved(to_cp1251(t), "cp866"),
+    "utf8-file-utf8-shown-as-koi8r": lambda t: shown_and_saved(t.encode("utf-8"), "koi8_r"),
+    "utf8-file-utf8-shown-as-cp1252": lambda t: shown_and_saved(t.encode("utf-8"), "cp1252"),
+    "utf8-file-utf8-shown-as-latin1": lambda t: shown_and_saved(t.encode("utf-8"), "latin_1"),
+    "utf8-file-cp1251-shown-as-cp1252": lambda t: shown_and_saved(to_cp1251(t), "cp1252"),
+    "utf8-file-cp1251-shown-as-latin1": lambda t: shown_and_saved(to_cp1251(t), "latin_1"),
+    "utf8-file-koi8r-shown-as-latin1": lambda t: shown_and_saved(encoded(t, "koi8_r"), "latin_1"),
+    "utf8-file-utf8-saved-three-times": lambda t: in_utf8_file(in_utf8_file(t.encode("utf-8"))),
+}
+
+# The forms of the texts from message catalogs: the common ones and the chains.
+CATALOG_FORMS = {name: FORMS[name] for name in (
+    "koi8r-shown-as-cp1251", "cp866-shown-as-cp1251", "utf8-shown-as-cp1251", "utf8-file-koi8r-shown-as-cp1251",
+    "utf8-file-utf8-shown-as-cp1251", "clean-cp1251", "clean-utf8")}
+CATALOG_FORMS.update(CHAIN_FORMS)
+
+# Ukrainian: KOI8-U, and what Russian text meets too.
+UKRAINIAN_FORMS = {
+    "koi8u-shown-as-cp1251": lambda t: encoded(t, "koi8_u"),
+    "utf8-file-koi8u-shown-as-cp1251": lambda t: in_utf8_file(encoded(t, "koi8_u")),
+    "utf8-file-utf8-shown-as-koi8u": lambda t: shown_and_saved(t.encode("utf-8"), "koi8_u"),
+    "utf8-file-utf8-shown-as-cp1251": FORMS["utf8-file-utf8-shown-as-cp1251"],
+    "utf8-file-utf8-shown-as-cp866": CHAIN_FORMS["utf8-file-utf8-shown-as-cp866"],
     "clean-cp1251": to_cp1251,
     "clean-utf8": lambda t: t.encode("utf-8"),
 }
@@ -207,10 +249,13 @@ def parts_cases(russian):
 
 def made_files():
     files = {}
-    for form, make in FORMS.items():
+    for form, make in {**FORMS, **CHAIN_FORMS}.items():
         typed = "typed-as-qwerty" in form
         made = (make(t) if not typed or kind in TYPED_KINDS else b"" for kind, t in texts("russian.txt"))
         files[f"{form}.txt"] = b"".join(m + SEPARATOR for m in made)
+    for source, forms in (("catalogs-ru", CATALOG_FORMS), ("catalogs-uk", UKRAINIAN_FORMS)):
+        for form, make in forms.items():
+            files[f"{source}-{form}.txt"] = b"".join(make(t) + SEPARATOR for _, t in texts(f"{source}.txt"))
     # One word typed wrong among text that reads right, in every kind of text: a word in a string in
     # code as in a sentence. Not made of texts of one word.
     made = (one_word_layout(t) for _, t in texts("russian.txt"))

@@ -13,36 +13,40 @@
 #include "app/table/table_commands.h"
 #include "detect/guess.h"
 #include "detect/sample.h"
+#include "repair/stages.h"
 #include "table/charset_file.h"
 #include "table/presets.h"
 
 namespace tarvisk::app {
 namespace {
 
-// The source pane in every reading the guess weighs, whole: the guess itself sees a sample of each.
+// The source pane as the guess weighs it, whole: its bytes (Windows-1251, what the table sees) and its
+// characters (UTF-8), which every chain starts from; the guess itself sees a sample of each.
 struct SourceReadings {
   std::string asIs;
   std::size_t lostAsIs = 0;
-  std::string console;  // empty unless the pane holds characters Windows-1251 lacks
-  std::size_t lostConsole = 0;
+  std::string characters;
 };
 
-// Text that Windows-1251 holds whole was not copied from a console's pseudographics: the console
-// reading is weighed only where the pane holds characters that Windows-1251 lacks.
 SourceReadings ReadSource(App& app) {
   SourceReadings source;
   ReadWindowText(app.sourcePane, app.sourceBuffer);
   source.asIs = ToBytesCountingLost(app.sourceBuffer, source.lostAsIs);
-  if (source.lostAsIs > 0) source.console = ToConsoleBytes(app.sourceBuffer, source.lostConsole);
+  source.characters = ToUtf8(app.sourceBuffer);
   return source;
 }
 
+// The pane as it is, and every chain over its characters: a plan's first step, "utf8", takes the
+// pane's characters, so that a console's box drawing, which Windows-1251 lacks, goes back into its
+// CP866 bytes exactly. The pane's characters taken into Windows-1251 are the text as it is.
 std::vector<TextReading> SampledReadings(const SourceReadings& source) {
-  const bool sampled = source.asIs.size() > kSampleBudget;
-  std::vector<TextReading> readings = StandardReadings(SampleOf(source.asIs), sampled);
-  for (TextReading& reading : readings) reading.lostCharacters += source.lostAsIs;
-  if (!source.console.empty())
-    readings.push_back(TextReading{ReadingKind::Console, SampleOf(source.console), source.lostConsole});
+  std::vector<TextReading> readings{TextReading{ReadingKind::AsIs, SampleOf(source.asIs), source.lostAsIs, {}}};
+  const RepairPlan characters{{Utf8Step()}};
+  const bool sampled = source.characters.size() > kSampleBudget;
+  for (TextReading& chain : ChainReadings(SampleOf(source.characters), sampled, kMostUtf8Layers + 1)) {
+    if (chain.plan.steps.empty() || chain.plan == characters) continue;
+    readings.push_back(std::move(chain));
+  }
   return readings;
 }
 
@@ -73,14 +77,29 @@ Candidates ReadCandidates(App& app) {
   return candidates;
 }
 
-std::string_view ReadingInRussian(ReadingKind kind) {
-  switch (kind) {
-    case ReadingKind::Utf8: return text::kUtf8InWords;
-    case ReadingKind::Utf8Twice: return text::kUtf8TwiceInWords;
-    case ReadingKind::Console: return text::kConsoleInWords;
-    case ReadingKind::AsIs: break;
+// The pane's bytes read as UTF-8 `times` times: the pane's characters, then Windows-1251 and UTF-8 over.
+RepairPlan ReadAsUtf8(int times) {
+  RepairPlan plan{{Utf8Step()}};
+  for (int i = 0; i < times; ++i) plan.steps.insert(plan.steps.end(), {CodePageStep(CodePage::Cp1251), Utf8Step()});
+  return plan;
+}
+
+// The readings people know by name; any other chain in the words of its steps after the first
+// (which only takes the pane's characters).
+std::string ReadingInRussian(const TextReading& reading) {
+  const std::vector<RepairStep>& steps = reading.plan.steps;
+  if (steps.empty()) return std::string(text::kAsIsInWords);
+  const std::string_view named[] = {text::kUtf8InWords, text::kUtf8TwiceInWords, text::kUtf8ThriceInWords};
+  for (int times = 1; times <= 3; ++times) {
+    if (reading.plan == ReadAsUtf8(times)) return std::string(named[times - 1]);
   }
-  return text::kAsIsInWords;
+  RepairPlan rest{{steps.begin() + 1, steps.end()}};
+  const bool console = !rest.steps.empty() && rest.steps.front() == CodePageStep(CodePage::Cp866);
+  if (console) rest.steps.erase(rest.steps.begin());
+  std::string words = console ? std::string(text::kConsoleInWords) : std::string();
+  if (console && !rest.steps.empty()) words += text::kThen;
+  if (!rest.steps.empty()) words += Utf8ToCp1251Lossy(PlanInWords(rest, Language::Russian));
+  return words;
 }
 
 std::string_view ConfidenceInRussian(Confidence confidence) {
@@ -97,10 +116,10 @@ std::string_view ConfidenceInRussian(Confidence confidence) {
 std::wstring RepairInWords(const GuessCandidate& candidate, const TextReading& reading, const Candidates& tables) {
   std::string words;
   if (candidate.table == kNoTable) {
-    words = ReadingInRussian(reading.kind);
+    words = ReadingInRussian(reading);
   } else {
     if (reading.kind != ReadingKind::AsIs) {
-      words = ReadingInRussian(reading.kind);
+      words = ReadingInRussian(reading);
       words += text::kThen;
     }
     words += tables.tables[candidate.table].name;
@@ -114,14 +133,14 @@ std::wstring RepairInWords(const GuessCandidate& candidate, const TextReading& r
 // which repair makes it read right and how sure that is.
 std::wstring HeadingOf(const GuessCandidate& candidate, const TextReading& reading, const std::wstring& words,
                        const std::wstring& sureness) {
-  if (candidate.table != kNoTable) return ToWide(text::kGuessRepairedBy) + words + L" (" + sureness + L").";
-  switch (reading.kind) {
-    case ReadingKind::Utf8: return ToWide(text::kGuessReadsRightAsUtf8);
-    case ReadingKind::Utf8Twice: return ToWide(text::kGuessReadsRightAsUtf8Twice);
-    case ReadingKind::Console: return ToWide(text::kGuessReadsRightAsConsole);
-    case ReadingKind::AsIs: break;
+  const RepairPlan console{{Utf8Step(), CodePageStep(CodePage::Cp866)}};
+  if (candidate.table == kNoTable) {
+    if (reading.plan.steps.empty()) return ToWide(text::kGuessReadsRight);
+    if (reading.plan == ReadAsUtf8(1)) return ToWide(text::kGuessReadsRightAsUtf8);
+    if (reading.plan == ReadAsUtf8(2)) return ToWide(text::kGuessReadsRightAsUtf8Twice);
+    if (reading.plan == console) return ToWide(text::kGuessReadsRightAsConsole);
   }
-  return ToWide(text::kGuessReadsRight);
+  return ToWide(text::kGuessRepairedBy) + words + L" (" + sureness + L").";
 }
 
 // The answers listed at first: the best few whose first lines differ from every one above them.
@@ -155,13 +174,12 @@ GuessChoice ChoiceOf(const Guess& guess, const std::vector<TextReading>& reading
 
 // The source re-read as the reading says (the whole text, not the sample), the table loaded, the output
 // refreshed.
-void Apply(App& app, ReadingKind kind, const SourceReadings& source, const std::string* tableFile) {
+void Apply(App& app, const TextReading& reading, const SourceReadings& source, const std::string* tableFile) {
   Utf8ReadingLosses losses;
-  if (Utf8Decodings(kind) > 0) {
-    const std::string text = Utf8ToCp1251Repeatedly(source.asIs, Utf8Decodings(kind), &losses);
+  if (!reading.plan.steps.empty()) {
+    // The converter's --plan over the pane's characters.
+    const std::string text = ApplyPlan(reading.plan, {}, source.characters, &losses);
     SetControlText(app, app.sourcePane, SourceTextAsIs(text));
-  } else if (kind == ReadingKind::Console) {
-    SetControlText(app, app.sourcePane, SourceTextAsIs(source.console));
   }
   if (tableFile) {
     ApplyTableFile(app, *tableFile);
@@ -189,7 +207,7 @@ void GuessTable(App& app) {
   if (!chosen || *chosen >= guess.candidates.size()) return;
   const GuessCandidate& candidate = guess.candidates[*chosen];
   const std::string* file = candidate.table == kNoTable ? nullptr : &tables.files[candidate.table];
-  Apply(app, readings[candidate.reading].kind, source, file);
+  Apply(app, readings[candidate.reading], source, file);
 }
 
 }  // namespace tarvisk::app

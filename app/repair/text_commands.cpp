@@ -78,6 +78,19 @@ std::string SourceTextAsIs(std::string_view fileBytes) {
   return BuildSourceText(fileBytes, plain.entries);
 }
 
+std::wstring SourceTextOfCharacters(std::u16string_view characters) {
+  std::wstring text;
+  text.reserve(characters.size());
+  for (const char16_t unit : characters) {
+    if (unit == u'\0') {
+      text += L"{0}";  // byte 0 as the plain table's cell shows it, as SourceTextAsIs does
+    } else {
+      text += static_cast<wchar_t>(unit);
+    }
+  }
+  return text;
+}
+
 std::wstring LossesText(const Utf8ReadingLosses& losses) {
   std::wstring text;
   if (losses.unmappable > 0) {
@@ -143,9 +156,14 @@ void OpenTextFile(App& app, TextEncoding encoding) {
   }
   app.lastTextFolder = chosen->parent_path();
   Utf8ReadingLosses losses;
-  const std::string bytes =
-      encoding == TextEncoding::Utf8 ? Utf8ToCp1251Lossy(WithoutUtf8ByteOrderMark(file.bytes), &losses) : file.bytes;
-  SetControlText(app, app.sourcePane, SourceTextAsIs(bytes));
+  if (encoding == TextEncoding::Utf8) {
+    // Every character stays in the pane, those Windows-1251 lacks too (the table sees them as '?',
+    // and they are counted), so that a reading of the guess can still bring them back.
+    const std::u16string characters = Utf8ToUtf16Keeping(WithoutUtf8ByteOrderMark(file.bytes), &losses);
+    SetControlWideText(app, app.sourcePane, SourceTextOfCharacters(characters));
+  } else {
+    SetControlText(app, app.sourcePane, SourceTextAsIs(file.bytes));
+  }
   RefreshOutput(app);
   ReportLosses(app, losses);
 }
@@ -154,9 +172,10 @@ void SourceFromUtf8(App& app) {
   Utf8ReadingLosses losses;
   const std::string bytes = SourceBytes(app, losses);
   Utf8ReadingLosses decoding;
-  const std::string decoded = Utf8ToCp1251Lossy(bytes, &decoding);
+  // As "Открыть текст в UTF-8...": what Windows-1251 lacks stays in the pane, counted.
+  const std::u16string decoded = Utf8ToUtf16Keeping(bytes, &decoding);
   decoding.unmappable += losses.unmappable;
-  SetControlText(app, app.sourcePane, SourceTextAsIs(decoded));
+  SetControlWideText(app, app.sourcePane, SourceTextOfCharacters(decoded));
   LoadPlainTableForNewSource(app);
   ReportLosses(app, decoding);
 }

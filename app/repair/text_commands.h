@@ -13,6 +13,8 @@ namespace tarvisk::app {
 // A file's bytes as the source pane shows them with the plain table: CR and LF kept, byte 0 as "{0}",
 // whatever table is loaded.
 std::string SourceTextAsIs(std::string_view fileBytes);
+// The same rule for a text of characters (a UTF-8 file): each as it is, byte 0 as "{0}".
+std::wstring SourceTextOfCharacters(std::u16string_view characters);
 // A count in decimal digits, for a message.
 std::wstring CountText(std::uint64_t count);
 // What a reading could not carry over, in words; empty when nothing was lost.

@@ -133,9 +133,9 @@ std::wstring DecodeToWide(std::string_view source, const SubstitutionTable& tabl
 
 // The same, also counting the characters Windows-1251 has no code for (each became '?' or a look-alike).
 std::string ToBytesCountingLost(std::wstring_view wide, std::size_t& lost);
-// The text as a DOS console (code page 866) holds it: the bytes behind text copied from a console
-// window. `lost` counts the characters the console code page has no code for.
-std::string ToConsoleBytes(std::wstring_view wide, std::size_t& lost);
+
+// The text's characters in UTF-8, every one of them (the platform's own conversion).
+std::string ToUtf8(std::wstring_view wide);
 
 // A control's whole text as bytes, and setting it from the program (raises no event).
 std::string GetControlText(HWND control);

@@ -15,7 +15,6 @@ namespace tarvisk::app {
 
 namespace {
 constexpr UINT kCodePage = 1251;
-constexpr UINT kConsoleCodePage = 866;
 
 int ClampedLength(std::size_t size) {
   return size > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(size);
@@ -143,11 +142,8 @@ std::string ToBytesCountingLost(std::wstring_view wide, std::size_t& lost) {
   return bytes;
 }
 
-std::string ToConsoleBytes(std::wstring_view wide, std::size_t& lost) {
-  std::string bytes = ToCodePage(kConsoleCodePage, wide);
-  lost = CountLost(wide, FromCodePage(kConsoleCodePage, bytes));
-  return bytes;
-}
+std::string ToUtf8(std::wstring_view wide) { return ToCodePage(CP_UTF8, wide); }
+
 
 void ReadWindowText(HWND window, std::wstring& into) {
   const int length = GetWindowTextLengthW(window);

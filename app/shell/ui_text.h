@@ -135,6 +135,9 @@ inline constexpr std::string_view kUtf8InWords = "\xD2\xE5\xEA\xF1\xF2"" \xE2"" 
 // Текст в UTF-8, прочтённый дважды
 inline constexpr std::string_view kUtf8TwiceInWords =
     "\xD2\xE5\xEA\xF1\xF2"" \xE2"" UTF-8, \xEF\xF0\xEE\xF7\xF2\xB8\xED\xED\xFB\xE9"" \xE4\xE2\xE0\xE6\xE4\xFB";
+// Текст в UTF-8, прочтённый трижды
+inline constexpr std::string_view kUtf8ThriceInWords =
+    "\xD2\xE5\xEA\xF1\xF2"" \xE2"" UTF-8, \xEF\xF0\xEE\xF7\xF2\xB8\xED\xED\xFB\xE9"" \xF2\xF0\xE8\xE6\xE4\xFB";
 // Из консоли DOS (CP866)
 inline constexpr std::string_view kConsoleInWords = "\xC8\xE7"" \xEA\xEE\xED\xF1\xEE\xEB\xE8"" DOS (CP866)";
 // , затем 

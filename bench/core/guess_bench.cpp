@@ -1,6 +1,8 @@
-// Time of the whole guess on an input of 1 KB, 1 MB and 100 MB: the sample taken from it, its
-// readings, and every reading through every shipped table. The input is a UTF-8 file holding
-// KOI8-R text shown as Windows-1251, so both readings are judged.
+// Time of the whole guess on inputs of 1 KB, 1 MB and 1 GB: the sample taken from it (only the
+// sampled ranges are made, so the 1 GB input needs no gigabyte), its chains of readings, and every
+// reading through every shipped table. The inputs are the corpus's texts in forms that weigh the
+// most chains: clean Russian in a UTF-8 file (its characters go back into every Cyrillic code page),
+// KOI8-R text shown as Windows-1251 in a UTF-8 file, and text saved as UTF-8 three times.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include "detect/guess.h"
 #include "detect/parts.h"
 #include "detect/sample.h"
-#include "strings/cp1251.h"
 #include "table/charset_file.h"
 #include "table/presets.h"
 
@@ -29,7 +30,9 @@ std::string ReadBytes(const std::filesystem::path& file) {
 
 std::vector<CandidateTable> ShippedTables() {
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(kSource / "charsets")) files.push_back(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(kSource / "charsets")) {
+    if (entry.path().extension() == ".charset") files.push_back(entry.path());
+  }
   std::sort(files.begin(), files.end());
   std::vector<CandidateTable> tables;
   for (const auto& file : files) {
@@ -41,30 +44,39 @@ std::vector<CandidateTable> ShippedTables() {
   return tables;
 }
 
-// The corpus's texts in KOI8-R as Windows-1251 shows them, saved as UTF-8, repeated to `size` bytes.
-std::string BrokenUtf8File(std::size_t size) {
-  const std::string piece = ReadBytes(kSource / "tests/data/guess/broken/utf8-file-koi8r-shown-as-cp1251.txt");
-  std::string input;
-  input.reserve(size + piece.size());
-  while (input.size() < size) input += piece;
-  input.resize(size);
-  return input;
+const char* const kForms[] = {"clean-utf8", "utf8-file-koi8r-shown-as-cp1251", "utf8-file-utf8-saved-three-times"};
+
+// The sample SampleOf would take of the form's file repeated to `size` bytes, made from the
+// repeated text at each sampled offset.
+std::string SampleOfRepeated(const std::string& piece, std::uint64_t size) {
+  std::string sample;
+  for (const ByteRange& range : SampleRanges(size)) {
+    if (!sample.empty()) sample += '\n';
+    for (std::size_t i = 0; i < range.length; ++i) sample += piece[(range.offset + i) % piece.size()];
+  }
+  return sample;
 }
 
 void BM_GuessRepair(benchmark::State& state) {
   const std::vector<CandidateTable> tables = ShippedTables();
-  const std::string input = BrokenUtf8File(static_cast<std::size_t>(state.range(0)));
-  bool readsRight = true;
+  const char* form = kForms[state.range(1)];
+  const std::string piece = ReadBytes(kSource / "tests/data/guess/broken" / (std::string(form) + ".txt"));
+  const std::uint64_t size = static_cast<std::uint64_t>(state.range(0));
+  std::size_t weighed = 0;
+  bool readsRight = false;
   for (auto _ : state) {
-    const std::vector<TextReading> readings = StandardReadings(SampleOf(input), true);
+    const std::vector<TextReading> readings = ChainReadings(SampleOfRepeated(piece, size), true);
     const Guess guess = GuessRepair(readings, tables);
+    weighed = readings.size() * (tables.size() + 1);
     readsRight = guess.readsRight;
     benchmark::DoNotOptimize(guess.candidates.data());
   }
-  if (readsRight) state.SkipWithError("the broken input was not repaired");
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+  if (readsRight != (state.range(1) == 0)) state.SkipWithError("the guess did not answer what the text needs");
+  state.SetLabel(std::string(form) + ", " + std::to_string(weighed) + " answers weighed");
 }
-BENCHMARK(BM_GuessRepair)->Arg(1 << 10)->Arg(1 << 20)->Arg(100 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GuessRepair)
+    ->ArgsProduct({{1 << 10, 1 << 20, std::int64_t{1} << 30}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 // The repair in parts over the sample of a text broken in parts: every line judged, then every stretch.
 void BM_RepairInParts(benchmark::State& state) {

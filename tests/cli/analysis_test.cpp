@@ -12,6 +12,7 @@
 #include "detect/learn.h"
 #include "strings/cp1251.h"
 #include "table/charset_file.h"
+#include "table/presets.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/core/shipped_cases.h"
 
@@ -295,6 +296,39 @@ TEST_F(AnalysisTest, CharsetsOptionNamesTheFolderOfTables) {
   const GuessOutput guess = ParseGuess(result.out);
   ASSERT_EQ(guess.ranked.size(), 2u) << result.out;  // as it is, and the one table
   EXPECT_EQ(guess.ranked[1].name, "LATIN.CHARSET");
+
+  // A table of that folder is named with it, so that the plan replays.
+  fs::create_directories(Work("phonetic"));
+  SubstitutionTable phonetic;
+  FillPreset(PresetKind::Plain, phonetic, CellWriter{});
+  FillFromPairs(true, phonetic, CellWriter{});
+  WriteFile(Work("phonetic/spelled.charset"), WriteCharsetFile(phonetic));
+  WriteFile(Work("spelled.txt"), "privet, kak dela? ya segodnya doma, zavtra poedem za gorod.");
+  const GuessOutput spelled = ParseGuess(Run({"--charsets", "phonetic", "--guess", "spelled.txt"}).out);
+  ASSERT_EQ(spelled.plan, "--plan table:spelled.charset --charsets phonetic");
+  EXPECT_EQ(Run({"--plan", "table:spelled.charset", "--charsets", "phonetic", "spelled.txt"}).out,
+            Run({"--charsets", "phonetic", "--table", "best", "spelled.txt"}).out);
+}
+
+// An empty .charset is the plain table, which repairs nothing: however many NULs the input holds
+// (the plain table turns byte 0 into "{0}"), it is never named, and --table best adds nothing to
+// the converter's own plain table.
+TEST_F(AnalysisTest, AnEmptyTableIsNeverARepair) {
+  fs::create_directories(Work("plain"));
+  WriteFile(Work("plain/empty.charset"), "");
+  const std::string input = Bytes(testing::kSentence) + "\r\n" + std::string(40, '\0');
+  WriteFile(Work("in.txt"), input);
+  const RunResult guessed = Run({"--charsets", "plain", "--guess", "in.txt"});
+  ASSERT_EQ(guessed.exitCode, 0) << guessed.err;
+  const GuessOutput guess = ParseGuess(guessed.out);
+  EXPECT_EQ(guess.verdict.rfind("Reads right as it is", 0), 0u) << guessed.out;
+  EXPECT_EQ(guess.plan, "--plan none");
+  for (const GuessLine& line : guess.ranked) EXPECT_EQ(line.name.find("empty"), std::string::npos) << guessed.out;
+  const RunResult best = Run({"--charsets", "plain", "--table", "best", "in.txt"});
+  EXPECT_EQ(best.out, Run({"in.txt"}).out);
+  // NULs alone are nothing to be sure of.
+  WriteFile(Work("nuls.bin"), std::string(200, '\0'));
+  EXPECT_EQ(ParseGuess(Run({"--guess", "nuls.bin"}).out).verdict.find("almost certain"), std::string::npos);
 }
 
 TEST_F(AnalysisTest, AFolderWithoutTablesIsAnError) {
@@ -318,6 +352,59 @@ TEST_F(AnalysisTest, AnEmptyInputIsSaidToBeEmpty) {
   EXPECT_NE(best.err.find("the input is empty"), std::string::npos) << best.err;
 }
 
+// --- plans ---------------------------------------------------------------------------------------
+
+// The repair --guess names is the one --table best makes, and --plan makes it again: every form of
+// the guess corpus (the first text of each kind that is not too short), replayed through the
+// converter by the plan the guess printed.
+TEST_F(AnalysisTest, EveryPrintedPlanReplaysTheGuesssOwnRepair) {
+  const std::filesystem::path corpus = std::filesystem::path(TARVISK_GUESS_CORPUS_DIR) / "broken";
+  std::vector<std::filesystem::path> forms;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) forms.push_back(entry.path());
+  std::sort(forms.begin(), forms.end());
+  std::vector<std::string> plans;
+  for (const std::filesystem::path& form : forms) {
+    const std::string whole = ReadFile(form);
+    const std::size_t start = whole.find("\f\n", 400);  // a text well into the file, after a separator
+    const std::size_t from = start == std::string::npos ? 0 : start + 2;
+    const std::string text = whole.substr(from, whole.find("\f\n", from) - from);
+    WriteFile(Work("in.txt"), text);
+    const RunResult guessed = Run({"--guess", "in.txt"});
+    ASSERT_EQ(guessed.exitCode, 0) << form << ": " << guessed.err;
+    const std::string plan = ParseGuess(guessed.out).plan;
+    ASSERT_EQ(plan.rfind("--plan ", 0), 0u) << form << ": " << guessed.out;
+    const RunResult best = Run({"--table", "best", "in.txt"});
+    const RunResult replayed = Run({"--plan", plan.substr(7), "in.txt"});
+    EXPECT_EQ(replayed.exitCode, 0) << form << ": " << replayed.err;
+    EXPECT_EQ(replayed.out, best.out) << form << ": " << plan;
+    plans.push_back(plan);
+  }
+  // The corpus holds chains of every kind: each step kind is printed somewhere.
+  for (const char* step : {"cp866,utf8", "koi8r,utf8", "cp1252", "latin1", "cp1251,utf8,cp1251,utf8", "table:"}) {
+    EXPECT_TRUE(std::any_of(plans.begin(), plans.end(), [&](const std::string& p) { return p.find(step) != std::string::npos; }))
+        << step;
+  }
+}
+
+TEST_F(AnalysisTest, PlanTakesTheStepsItNamesAndRefusesOthers) {
+  WriteFile(Work("in.txt"), "\xE2\x95\xA8\xD0\xAF\xE2\x95\xA4\xD0\x90");  // "П" and "р" in UTF-8, shown by a CP866 console
+  const RunResult repaired = Run({"--plan", "utf8,cp866,utf8", "in.txt"});
+  EXPECT_EQ(repaired.exitCode, 0) << repaired.err;
+  EXPECT_EQ(repaired.out, "Пр");
+  EXPECT_EQ(Run({"--plan", "utf8,cp866,utf8", "--to", "cp1251", "in.txt"}).out, Bytes("Пр"));
+  EXPECT_EQ(Run({"--plan", "none", "in.txt"}).out, ReadFile(Work("in.txt")));
+  WriteFile(Work("koi8.txt"), Bytes(testing::kSentenceCases[0].broken));
+  EXPECT_EQ(Run({"--plan", "table:koi8r-shown-as-cp1251", "koi8.txt"}).out, Bytes(testing::kSentence));
+  for (const std::vector<std::string>& wrong :
+       {std::vector<std::string>{"--plan", "cp866", "in.txt"}, {"--plan", "utf8,utf8", "in.txt"},
+        {"--plan", "utf8", "--from", "utf8", "in.txt"}, {"--plan", "utf8", "--table", "best", "in.txt"}}) {
+    const RunResult refused = Run(wrong);
+    EXPECT_EQ(refused.exitCode, 2) << wrong[1] << ": " << refused.err;
+    EXPECT_NE(refused.err.find("--plan"), std::string::npos) << refused.err;
+  }
+  EXPECT_EQ(Run({"--plan", "table:no-such-table", "in.txt"}).exitCode, 1);
+}
+
 // --- readings: UTF-8 files --------------------------------------------------------------------
 
 // The broken forms of the sentence as a UTF-8 file holds them, and what --table best makes of each
@@ -338,9 +425,9 @@ TEST_F(AnalysisTest, TableBestRepairsBrokenTextInAUtf8FileAndWritesUtf8) {
       {"CP866 shown as Windows-1251, saved as UTF-8", InUtf8File(testing::kSentenceCases[2].broken),
        "UTF-8 file, then cp866-shown-as-cp1251", testing::kSentence},
       {"broken twice: UTF-8 shown as Windows-1251, saved as UTF-8",
-       InUtf8File(testing::kSentenceCases[5].broken), "UTF-8 file, then utf8-shown-as-cp1251", testing::kSentence},
+       InUtf8File(testing::kSentenceCases[5].broken), "UTF-8 file decoded twice", testing::kSentence},
       {"broken twice, saved as UTF-8 each time", Cp1251ToUtf8(InUtf8File(testing::kSentenceCases[5].broken)),
-       "UTF-8 file decoded twice, then utf8-shown-as-cp1251", testing::kSentence},
+       "UTF-8 file decoded three times", testing::kSentence},
       {"KOI8-R in a Windows-1251 file stays Windows-1251", Bytes(testing::kSentenceCases[0].broken),
        "--table best: koi8r-shown-as-cp1251", Bytes(testing::kSentence)},
       {"right in a UTF-8 file", testing::kSentence, "Reads right as UTF-8", testing::kSentence},

@@ -216,3 +216,20 @@ TEST(Cp1251, RecognisesUtf8Text) {
 
 }  // namespace
 }  // namespace tarvisk
+
+namespace tarvisk {
+namespace {
+
+// A view that shows every character gets them all; what a table cannot see is still counted.
+TEST(Utf8ToUtf16Keeping, KeepsEveryCharacterAndCountsWhatWindows1251Lacks) {
+  Utf8ReadingLosses losses;
+  EXPECT_EQ(Utf8ToUtf16Keeping("\xD0\x9F \xE2\x95\xA8 \xF0\x9F\x98\x80 \xFF", &losses),
+            std::u16string(u"\u041F \u2568 \U0001F600 \u044F"));  // 0xFF kept as Windows-1251's я
+  EXPECT_EQ(losses.unmappable, 2u);
+  EXPECT_EQ(losses.invalid, 1u);
+  EXPECT_EQ(losses.unmappableExamples, (std::vector<char32_t>{0x2568, 0x1F600}));
+  EXPECT_EQ(Utf8ToUtf16Keeping(""), u"");
+}
+
+}  // namespace
+}  // namespace tarvisk

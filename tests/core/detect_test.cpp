@@ -184,7 +184,8 @@ TEST(GuessRepair, OfEqualAnswersListsTheOneThatChangesLeast) {
   }
 }
 
-// A UTF-8 file that holds broken text is repaired by decoding it, then the table.
+// A UTF-8 file that holds broken text is repaired by decoding it, then the table (or, for UTF-8
+// shown as Windows-1251, by decoding it twice, which is exact).
 TEST(GuessRepair, RepairsBrokenTextInAUtf8File) {
   const std::vector<CandidateTable> candidates = AllCandidates();
   for (const ShippedCase& shipped : testing::kSentenceCases) {
@@ -193,7 +194,7 @@ TEST(GuessRepair, RepairsBrokenTextInAUtf8File) {
     ASSERT_FALSE(guess.readsRight) << shipped.file;
     const GuessCandidate& best = guess.candidates[0];
     const bool ascii = readings.size() == 1;  // the layout case: ASCII is no sign of UTF-8
-    EXPECT_EQ(readings[best.reading].kind, ascii ? ReadingKind::AsIs : ReadingKind::Utf8) << shipped.file;
+    EXPECT_EQ(ReadsUtf8First(readings[best.reading].plan), !ascii) << shipped.file;
     EXPECT_EQ(best.preview, Bytes(shipped.correct)) << shipped.file;
   }
 }
@@ -219,6 +220,81 @@ TEST(GuessRepair, AnAnswerThatReadsPoorlyIsNotCertainHoweverFarItLeads) {
 }
 
 // --- StandardReadings
+
+// Bytes that no table repairs are no evidence: NUL and other control bytes read as gaps in every
+// answer, so they make no table win and no answer sure.
+TEST(GuessRepair, ControlBytesWeighTheSameInEveryAnswer) {
+  const std::vector<CandidateTable> candidates = AllCandidates();
+  std::string russian;
+  while (russian.size() < 300) russian += Bytes(testing::kSentence) + ", " + Bytes(testing::kPangram) + "\r\n";
+  const Guess withNuls = GuessRepair(AsIs(russian + std::string(10, '\0')), candidates);
+  EXPECT_TRUE(withNuls.readsRight);
+  EXPECT_EQ(withNuls.candidates[0].table, kNoTable);
+
+  std::string utf8;
+  while (utf8.size() < 2000) utf8 += std::string(testing::kPangram) + " далёкими ёлками.\n";
+  const Guess utf8WithNuls = GuessRepair(ChainReadings(utf8 + std::string(30, '\0')), candidates);
+  EXPECT_TRUE(utf8WithNuls.readsRight);
+  EXPECT_EQ(PlanText(utf8WithNuls.candidates[0].plan), "utf8");
+
+  for (const std::string& junk : {std::string(64, '\0'), std::string("\x01\x02\x1B[0m\x7F\x00\x00", 10)}) {
+    const Guess alone = GuessRepair(ChainReadings(junk), candidates);
+    EXPECT_TRUE(alone.readsRight);
+    EXPECT_NE(alone.candidates[0].confidence, Confidence::AlmostCertain);
+  }
+
+  // The same repair gains the same with control bytes after the text as without them.
+  const std::string broken = Bytes(testing::kSentenceCases[0].broken) + "\r\n";
+  const Guess plain = GuessRepair(AsIs(broken), candidates);
+  const Guess controls = GuessRepair(AsIs(broken + std::string("\0\x01\x02\x03\x1B\x7F", 6)), candidates);
+  EXPECT_EQ(controls.candidates[0].table, plain.candidates[0].table);
+  EXPECT_DOUBLE_EQ(controls.candidates[0].gain, plain.candidates[0].gain);
+}
+
+// The plain table, or any table that changes control codes alone, is no repair: never tried.
+TEST(GuessRepair, ATableThatRepairsNothingIsNeverAnAnswer) {
+  std::vector<CandidateTable> candidates = AllCandidates();
+  SubstitutionTable controlsOnly = Plain();
+  controlsOnly.entries[1] = "x";
+  AddCandidate(candidates, "controls only", controlsOnly);
+  std::string text = Bytes(testing::kSentence) + std::string(20, '\0') + std::string(20, '\x01');
+  for (const Guess& guess : {GuessRepair(AsIs(text), candidates), GuessRepair(ChainReadings(text), candidates)}) {
+    for (const GuessCandidate& candidate : guess.candidates) {
+      ASSERT_NE(candidate.table, 0u) << "the plain table";
+      ASSERT_NE(candidate.table, candidates.size() - 1) << "a table of control codes";
+    }
+  }
+}
+
+// Every chain up to three UTF-8 readings deep, each named by its plan.
+TEST(ChainReadings, ReadsEveryChainOfCodePagesUpToThreeUtf8ReadingsDeep) {
+  struct Case {
+    const char* bytes;
+    const char* plan;  // one of the readings
+  };
+  const Case cases[] = {
+      {"╨Я╤А╨╕╨▓╨╡╤В", "utf8,cp866,utf8"},
+      {"╧ЁштхЄ", "utf8,cp866"},
+      {"ÐŸÑ€Ð¸Ð²ÐµÑ‚", "utf8,cp1252,utf8"},
+      {"Ïðèâåò", "utf8,cp1252"},
+      {"п÷я─п╦п╡п╣я┌", "utf8,koi8r,utf8"},
+      {"Р\xC2\xA0СџРЎР‚Р\xC2\xA0С‘Р\xC2\xA0Р†Р\xC2\xA0ВµРЎвЂљ", "utf8,cp1251,utf8,cp1251,utf8"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<TextReading> readings = ChainReadings(c.bytes);
+    const auto found = std::find_if(readings.begin(), readings.end(),
+                                    [&](const TextReading& r) { return PlanText(r.plan) == c.plan; });
+    ASSERT_NE(found, readings.end()) << c.plan;
+    EXPECT_EQ(found->cp1251, Bytes("Привет")) << c.plan;
+    const Guess guess = GuessRepair(readings, AllCandidates());
+    EXPECT_EQ(PlanText(guess.candidates[0].plan), c.plan);
+  }
+  // A byte-order mark is no character, and the readings stop at three UTF-8 readings.
+  const std::vector<TextReading> marked = ChainReadings("\xEF\xBB\xBFПривет");
+  EXPECT_EQ(marked[1].cp1251, Bytes("Привет"));
+  EXPECT_EQ(marked[1].lostCharacters, 0u);
+  for (const TextReading& reading : ChainReadings(cases[5].bytes)) EXPECT_LE(Utf8Readings(reading.plan), 3);
+}
 
 TEST(StandardReadings, AddsTheUtf8ReadingsOnlyForUtf8WithNonAsciiText) {
   struct Case {

@@ -3,6 +3,7 @@
 // was chosen; every run prints the figures per kind of text and per form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "detect/guess.h"
 #include "detect/layout_words.h"
 #include "detect/parts.h"
+#include "repair/stages.h"
 #include "strings/cp1251.h"
 #include "tests/core/corpus_files.h"
 #include "table/charset_file.h"
@@ -74,60 +76,90 @@ std::vector<CandidateTable> ShippedTables() {
 }
 
 struct Form {
-  const char* file;     // under broken/
-  const char* texts;    // the texts file it was made from
-  ReadingKind reading;  // the reading that repairs it
-  const char* table;    // the shipped table that repairs it, "" for none
+  const char* file;   // under broken/
+  const char* texts;  // the texts file it was made from
+  const char* plan;   // the plan that repairs it ("none" for a clean form)
   // Right only when the answer gives the very text: letters that Russian lacks must come back too.
   bool exact = false;
 };
 
 constexpr Form kForms[] = {
-    {"koi8r-shown-as-cp1251", "russian.txt", ReadingKind::AsIs, "koi8r-shown-as-cp1251"},
-    {"cp1251-shown-as-koi8r", "russian.txt", ReadingKind::AsIs, "cp1251-shown-as-koi8r"},
-    {"cp866-shown-as-cp1251", "russian.txt", ReadingKind::AsIs, "cp866-shown-as-cp1251"},
-    {"iso8859-5-shown-as-cp1251", "russian.txt", ReadingKind::AsIs, "iso8859-5-shown-as-cp1251"},
-    {"maccyrillic-shown-as-cp1251", "russian.txt", ReadingKind::AsIs, "maccyrillic-shown-as-cp1251"},
+    {"koi8r-shown-as-cp1251", "russian.txt", "table:koi8r-shown-as-cp1251"},
+    {"cp1251-shown-as-koi8r", "russian.txt", "table:cp1251-shown-as-koi8r"},
+    {"cp866-shown-as-cp1251", "russian.txt", "table:cp866-shown-as-cp1251"},
+    {"iso8859-5-shown-as-cp1251", "russian.txt", "table:iso8859-5-shown-as-cp1251"},
+    {"maccyrillic-shown-as-cp1251", "russian.txt", "table:maccyrillic-shown-as-cp1251"},
     // The same bytes as a UTF-8 file of the right text: reading it as UTF-8 is as right.
-    {"utf8-shown-as-cp1251", "russian.txt", ReadingKind::AsIs, "utf8-shown-as-cp1251"},
-    {"utf8-shown-as-cp1251-lost-98", "russian.txt", ReadingKind::AsIs, "utf8-shown-as-cp1251"},
-    {"utf8-shown-as-cp1251-copied-from-page", "russian.txt", ReadingKind::AsIs, "utf8-shown-as-cp1251"},
-    {"typed-as-qwerty", "russian.txt", ReadingKind::AsIs, "jcuken-typed-as-qwerty"},
-    {"half-typed-as-qwerty", "russian.txt", ReadingKind::AsIs, "jcuken-typed-as-qwerty"},
-    {"utf8-file-koi8r-shown-as-cp1251", "russian.txt", ReadingKind::Utf8, "koi8r-shown-as-cp1251"},
-    {"utf8-file-cp866-shown-as-cp1251", "russian.txt", ReadingKind::Utf8, "cp866-shown-as-cp1251"},
-    {"utf8-file-iso8859-5-shown-as-cp1251", "russian.txt", ReadingKind::Utf8, "iso8859-5-shown-as-cp1251"},
-    {"utf8-file-maccyrillic-shown-as-cp1251", "russian.txt", ReadingKind::Utf8, "maccyrillic-shown-as-cp1251"},
-    {"utf8-file-cp1251-shown-as-koi8r", "russian.txt", ReadingKind::Utf8, "cp1251-shown-as-koi8r"},
-    {"utf8-file-utf8-shown-as-cp1251", "russian.txt", ReadingKind::Utf8, "utf8-shown-as-cp1251"},
-    {"utf8-file-half-typed-as-qwerty", "russian.txt", ReadingKind::Utf8, "jcuken-typed-as-qwerty"},
-    {"clean-cp1251", "russian.txt", ReadingKind::AsIs, ""},
-    {"clean-utf8", "russian.txt", ReadingKind::Utf8, ""},
-    {"clean-english", "english.txt", ReadingKind::AsIs, ""},
+    {"utf8-shown-as-cp1251", "russian.txt", "table:utf8-shown-as-cp1251"},
+    {"utf8-shown-as-cp1251-lost-98", "russian.txt", "table:utf8-shown-as-cp1251"},
+    {"utf8-shown-as-cp1251-copied-from-page", "russian.txt", "table:utf8-shown-as-cp1251"},
+    {"typed-as-qwerty", "russian.txt", "table:jcuken-typed-as-qwerty"},
+    {"half-typed-as-qwerty", "russian.txt", "table:jcuken-typed-as-qwerty"},
+    {"utf8-file-koi8r-shown-as-cp1251", "russian.txt", "utf8,table:koi8r-shown-as-cp1251"},
+    {"utf8-file-cp866-shown-as-cp1251", "russian.txt", "utf8,table:cp866-shown-as-cp1251"},
+    {"utf8-file-iso8859-5-shown-as-cp1251", "russian.txt", "utf8,table:iso8859-5-shown-as-cp1251"},
+    {"utf8-file-maccyrillic-shown-as-cp1251", "russian.txt", "utf8,table:maccyrillic-shown-as-cp1251"},
+    // What the terminal showed, turned back into its bytes: exact, where the table loses box drawing.
+    {"utf8-file-cp1251-shown-as-koi8r", "russian.txt", "utf8,koi8r"},
+    {"utf8-file-utf8-shown-as-cp1251", "russian.txt", "utf8,cp1251,utf8"},
+    {"utf8-file-half-typed-as-qwerty", "russian.txt", "utf8,table:jcuken-typed-as-qwerty"},
+    {"clean-cp1251", "russian.txt", "none"},
+    {"clean-utf8", "russian.txt", "utf8"},
+    {"clean-english", "english.txt", "none"},
     // ASCII is no sign of UTF-8: those texts read right as they are, which gives the same text.
-    {"clean-english-utf8", "english.txt", ReadingKind::Utf8, ""},
+    {"clean-english-utf8", "english.txt", "utf8"},
+    // Shown in one code page or another and saved as UTF-8.
+    {"utf8-file-utf8-shown-as-cp866", "russian.txt", "utf8,cp866,utf8"},
+    {"utf8-file-cp1251-shown-as-cp866", "russian.txt", "utf8,cp866"},
+    {"utf8-file-utf8-shown-as-koi8r", "russian.txt", "utf8,koi8r,utf8"},
+    {"utf8-file-utf8-shown-as-cp1252", "russian.txt", "utf8,cp1252,utf8"},
+    {"utf8-file-utf8-shown-as-latin1", "russian.txt", "utf8,latin1,utf8"},
+    {"utf8-file-cp1251-shown-as-cp1252", "russian.txt", "utf8,cp1252"},
+    {"utf8-file-cp1251-shown-as-latin1", "russian.txt", "utf8,latin1"},
+    {"utf8-file-koi8r-shown-as-latin1", "russian.txt", "utf8,latin1,table:koi8r-shown-as-cp1251"},
+    {"utf8-file-utf8-saved-three-times", "russian.txt", "utf8,cp1251,utf8,cp1251,utf8"},
+    // Message catalogs of Debian packages, in Russian.
+    {"catalogs-ru-koi8r-shown-as-cp1251", "catalogs-ru.txt", "table:koi8r-shown-as-cp1251"},
+    {"catalogs-ru-cp866-shown-as-cp1251", "catalogs-ru.txt", "table:cp866-shown-as-cp1251"},
+    {"catalogs-ru-utf8-shown-as-cp1251", "catalogs-ru.txt", "table:utf8-shown-as-cp1251"},
+    {"catalogs-ru-utf8-file-koi8r-shown-as-cp1251", "catalogs-ru.txt", "utf8,table:koi8r-shown-as-cp1251"},
+    {"catalogs-ru-utf8-file-utf8-shown-as-cp1251", "catalogs-ru.txt", "utf8,cp1251,utf8"},
+    {"catalogs-ru-utf8-file-utf8-shown-as-cp866", "catalogs-ru.txt", "utf8,cp866,utf8"},
+    {"catalogs-ru-utf8-file-cp1251-shown-as-cp866", "catalogs-ru.txt", "utf8,cp866"},
+    {"catalogs-ru-utf8-file-utf8-shown-as-koi8r", "catalogs-ru.txt", "utf8,koi8r,utf8"},
+    {"catalogs-ru-utf8-file-utf8-shown-as-cp1252", "catalogs-ru.txt", "utf8,cp1252,utf8"},
+    {"catalogs-ru-utf8-file-utf8-shown-as-latin1", "catalogs-ru.txt", "utf8,latin1,utf8"},
+    {"catalogs-ru-utf8-file-cp1251-shown-as-cp1252", "catalogs-ru.txt", "utf8,cp1252"},
+    {"catalogs-ru-utf8-file-cp1251-shown-as-latin1", "catalogs-ru.txt", "utf8,latin1"},
+    {"catalogs-ru-utf8-file-koi8r-shown-as-latin1", "catalogs-ru.txt", "utf8,latin1,table:koi8r-shown-as-cp1251"},
+    {"catalogs-ru-utf8-file-utf8-saved-three-times", "catalogs-ru.txt", "utf8,cp1251,utf8,cp1251,utf8"},
+    {"catalogs-ru-clean-cp1251", "catalogs-ru.txt", "none"},
+    {"catalogs-ru-clean-utf8", "catalogs-ru.txt", "utf8"},
     // Ukrainian, Belarusian, Bulgarian, Serbian and Macedonian, in the code pages that hold them.
-    {"cyrillic-koi8r-shown-as-cp1251", "cyrillic.txt", ReadingKind::AsIs, "koi8r-shown-as-cp1251", true},
-    {"cyrillic-koi8u-shown-as-cp1251", "cyrillic.txt", ReadingKind::AsIs, "koi8u-shown-as-cp1251", true},
-    {"cyrillic-cp866-shown-as-cp1251", "cyrillic.txt", ReadingKind::AsIs, "cp866-shown-as-cp1251", true},
-    {"cyrillic-iso8859-5-shown-as-cp1251", "cyrillic.txt", ReadingKind::AsIs, "iso8859-5-shown-as-cp1251", true},
-    {"cyrillic-maccyrillic-shown-as-cp1251", "cyrillic.txt", ReadingKind::AsIs, "maccyrillic-shown-as-cp1251", true},
-    {"cyrillic-utf8-file-iso8859-5-shown-as-cp1251", "cyrillic.txt", ReadingKind::Utf8, "iso8859-5-shown-as-cp1251",
-     true},
-    // Text saved as UTF-8 twice: the second decoding brings back every letter, the table only Russian ones.
-    {"cyrillic-utf8-file-utf8-shown-as-cp1251", "cyrillic.txt", ReadingKind::Utf8Twice, "", true},
-    {"cyrillic-clean-cp1251", "cyrillic.txt", ReadingKind::AsIs, ""},
+    {"cyrillic-koi8r-shown-as-cp1251", "cyrillic.txt", "table:koi8r-shown-as-cp1251", true},
+    {"cyrillic-koi8u-shown-as-cp1251", "cyrillic.txt", "table:koi8u-shown-as-cp1251", true},
+    {"cyrillic-cp866-shown-as-cp1251", "cyrillic.txt", "table:cp866-shown-as-cp1251", true},
+    {"cyrillic-iso8859-5-shown-as-cp1251", "cyrillic.txt", "table:iso8859-5-shown-as-cp1251", true},
+    {"cyrillic-maccyrillic-shown-as-cp1251", "cyrillic.txt", "table:maccyrillic-shown-as-cp1251", true},
+    {"cyrillic-utf8-file-iso8859-5-shown-as-cp1251", "cyrillic.txt", "utf8,table:iso8859-5-shown-as-cp1251", true},
+    {"cyrillic-utf8-file-utf8-shown-as-cp1251", "cyrillic.txt", "utf8,cp1251,utf8", true},
+    {"cyrillic-clean-cp1251", "cyrillic.txt", "none"},
+    {"cyrillic-clean-utf8", "cyrillic.txt", "utf8"},
     // One word typed with the wrong layout among text that reads right: only that word retyped.
-    {"one-word-typed-as-qwerty", "russian.txt", ReadingKind::AsIs, "words:jcuken-typed-as-qwerty", true},
-    {"cyrillic-clean-utf8", "cyrillic.txt", ReadingKind::Utf8, ""},
+    {"one-word-typed-as-qwerty", "russian.txt", "words:jcuken-typed-as-qwerty", true},
+    // Ukrainian message catalogs, KOI8-U among their forms.
+    {"catalogs-uk-koi8u-shown-as-cp1251", "catalogs-uk.txt", "table:koi8u-shown-as-cp1251"},
+    {"catalogs-uk-utf8-file-koi8u-shown-as-cp1251", "catalogs-uk.txt", "utf8,table:koi8u-shown-as-cp1251"},
+    {"catalogs-uk-utf8-file-utf8-shown-as-koi8u", "catalogs-uk.txt", "utf8,koi8u,utf8"},
+    {"catalogs-uk-utf8-file-utf8-shown-as-cp1251", "catalogs-uk.txt", "utf8,cp1251,utf8"},
+    {"catalogs-uk-utf8-file-utf8-shown-as-cp866", "catalogs-uk.txt", "utf8,cp866,utf8"},
+    {"catalogs-uk-clean-cp1251", "catalogs-uk.txt", "none"},
+    {"catalogs-uk-clean-utf8", "catalogs-uk.txt", "utf8"},
 };
 
-std::string Named(const Guess& guess, const std::vector<TextReading>& readings,
-                  const std::vector<CandidateTable>& tables, std::size_t index) {
+std::string Named(const Guess& guess, std::size_t index) {
   const GuessCandidate& candidate = guess.candidates[index];
-  std::string name(ReadingInWords(readings[candidate.reading].kind));
-  name += candidate.table == kNoTable ? " as it is" : ", then " + tables[candidate.table].name;
-  return name + " (gain " + std::to_string(candidate.gain) + ", " +
+  return PlanText(candidate.plan) + " (gain " + std::to_string(candidate.gain) + ", " +
          std::string(ConfidenceInWords(candidate.confidence)) + "): " + Cp1251ToUtf8(candidate.preview);
 }
 
@@ -148,17 +180,31 @@ struct Tally {
   int all = 0;
 };
 
+// What a plan makes of a whole text, its tables found among the shipped ones by their plan names.
+std::string Applied(const RepairPlan& plan, const std::vector<CandidateTable>& tables, std::string_view bytes) {
+  std::vector<SubstitutionTable> used;
+  for (const std::string& name : TablesOf(plan)) {
+    const auto found = std::find_if(tables.begin(), tables.end(), [&](const CandidateTable& t) {
+      return t.name.find(name) != std::string::npos;
+    });
+    used.push_back(found->table);
+  }
+  return ApplyPlan(plan, used, bytes);
+}
+
+bool IsUkrainian(const Form& form) { return std::string_view(form.texts) == "catalogs-uk.txt"; }
+
 TEST(GuessCorpus, NamesTheRepairOfBrokenTextAndLeavesCleanTextAlone) {
   const std::vector<CandidateTable> tables = ShippedTables();
   std::map<std::string, Tally> byForm, byKind, byConfidence;
+  Tally broken, clean, ukrainian, words;
   int wrongButCertain = 0;
-  Tally broken, clean, words;
   for (const Form& form : kForms) {
     const std::vector<Text> texts = Texts(form.texts);
     const std::vector<std::string> cases =
         Split(ReadBytes(kCorpus / "broken" / (std::string(form.file) + ".txt")), "\f\n");
     ASSERT_EQ(cases.size(), texts.size()) << form.file;
-    const bool isClean = std::string_view(form.table).empty() && form.reading != ReadingKind::Utf8Twice;
+    const bool isClean = std::string_view(form.plan) == "none" || std::string_view(form.plan) == "utf8";
     for (std::size_t i = 0; i < cases.size(); ++i) {
       if (cases[i].empty()) continue;  // a form not made of this kind of text
       const std::vector<TextReading> readings = ChainReadings(cases[i]);
@@ -166,21 +212,20 @@ TEST(GuessCorpus, NamesTheRepairOfBrokenTextAndLeavesCleanTextAlone) {
       OfferLayoutWords(guess, readings, tables);  // as the converter does
       CapByParts(guess, cases[i], tables);
       const GuessCandidate& chosen = guess.candidates.front();
-      const bool sameReading = readings[chosen.reading].kind == form.reading;
-      const bool sameTable =
-          isClean ? chosen.table == kNoTable
-                  : chosen.table != kNoTable && tables[chosen.table].name.find(form.table) != std::string::npos;
       const std::string repaired = Repaired(chosen, readings, tables);
       const bool sameText = repaired == Utf8ToCp1251Lossy(texts[i].utf8);
+      // Right: the plan expected, or one that makes the same text, or the text itself.
+      const bool exactPlan = std::string_view(form.plan).starts_with("words:");
+      const std::string expected = exactPlan ? std::string() : Applied(*ParsePlan(form.plan), tables, cases[i]);
       const bool right = form.exact ? sameText && guess.readsRight == isClean
-                                    : (sameReading && sameTable && guess.readsRight == isClean) || sameText;
+                                    : (PlanText(chosen.plan) == form.plan && guess.readsRight == isClean) ||
+                                          (guess.readsRight == isClean && repaired == expected) || sameText;
       if (!right)
         std::cout << "MISS " << form.file << " / " << texts[i].kind << ": " << texts[i].name
                   << "\n  text:     " << (readings.size() > 1 ? cases[i] : Cp1251ToUtf8(cases[i]))
-                  << "\n  expected: " << ReadingInWords(form.reading) << ", " << (isClean ? "as it is" : form.table)
-                  << "\n  chosen:   " << Named(guess, readings, tables, 0)
+                  << "\n  expected: " << form.plan << "\n  chosen:   " << Named(guess, 0)
                   << "\n  made:     " << Cp1251ToUtf8(repaired).substr(0, 400)
-                  << "\n  next:     " << (guess.candidates.size() > 1 ? Named(guess, readings, tables, 1) : "") << "\n";
+                  << "\n  next:     " << (guess.candidates.size() > 1 ? Named(guess, 1) : "") << "\n";
       const std::string confidence(ConfidenceInWords(chosen.confidence));
       if (!right && chosen.confidence == Confidence::AlmostCertain) {
         ++wrongButCertain;
@@ -188,9 +233,9 @@ TEST(GuessCorpus, NamesTheRepairOfBrokenTextAndLeavesCleanTextAlone) {
       }
       // One word typed wrong is a form of its own, weighed apart: the guess often names the layout
       // table over the whole text for it, which is not the very text.
-      const bool oneWord = std::string_view(form.table).starts_with("words:");
-      for (Tally* tally : {&byConfidence[confidence], &byForm[form.file], &byKind[(isClean ? "clean " : "broken ") + texts[i].kind],
-                           isClean ? &clean : oneWord ? &words : &broken}) {
+      Tally& whole = exactPlan ? words : IsUkrainian(form) ? ukrainian : isClean ? clean : broken;
+      for (Tally* tally : {&byConfidence[confidence], &byForm[form.file],
+                           &byKind[(isClean ? "clean " : "broken ") + texts[i].kind], &whole}) {
         tally->right += right ? 1 : 0;
         ++tally->all;
       }
@@ -203,11 +248,12 @@ TEST(GuessCorpus, NamesTheRepairOfBrokenTextAndLeavesCleanTextAlone) {
   std::cout << "right per confidence word:\n";
   for (const auto& [name, tally] : byConfidence) std::cout << "  " << name << ": " << tally.right << "/" << tally.all << "\n";
   std::cout << "broken: " << broken.right << "/" << broken.all << ", clean: " << clean.right << "/" << clean.all
-            << "\n";
+            << ", Ukrainian catalogs: " << ukrainian.right << "/" << ukrainian.all << "\n";
   // Some texts no byte table can repair without breaking them more (a Windows path typed with the
   // wrong layout on): the figures, not each text, are what must hold.
   EXPECT_GE(broken.right, broken.all * 98 / 100) << "broken texts repaired right";
   EXPECT_GE(clean.right, clean.all * 98 / 100) << "clean texts left alone";
+  EXPECT_GE(ukrainian.right, ukrainian.all * 98 / 100) << "Ukrainian catalog texts right";
   std::cout << "one word typed wrong, the very text: " << words.right << "/" << words.all << "\n";
   EXPECT_GE(words.right, words.all * 70 / 100) << "one word typed wrong repaired into the very text";
   EXPECT_EQ(wrongButCertain, 0) << "answers called almost certain that are wrong";

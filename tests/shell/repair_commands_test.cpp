@@ -19,7 +19,6 @@ constexpr int kSaveResult = 104;
 constexpr int kSaveResultUtf8 = 105;
 constexpr int kResultToSource = 106;
 constexpr int kFirstReadyTable = 110;
-constexpr int kLayoutTable = kFirstReadyTable + 8;  // "Набрано в латинской раскладке", the last ready table
 
 // Windows-1251 bytes of UTF-8 text written here readably.
 std::string Bytes(std::string_view utf8) { return Utf8ToCp1251(utf8).value(); }
@@ -70,9 +69,10 @@ TEST_F(RepairCommands, GuessSelectsTheRightRepairAndEnterAppliesIt) {
       // A UTF-8 file of text shown wrong once, opened as it is: broken twice.
       {"UTF-8 file holding broken text", app::ToWide(Cp1251ToUtf8(Cp1251ToUtf8(Bytes(kSentence)))), "UTF-8",
        Bytes(kSentence)},
-      // That text shown wrong and saved as UTF-8 once more: the source is read as UTF-8 twice.
+      // That text shown wrong and saved as UTF-8 once more: the source is read as UTF-8 three times
+      // (exact, where twice and the UTF-8 table would lose Ё).
       {"UTF-8 file holding text broken twice",
-       app::ToWide(Cp1251ToUtf8(Cp1251ToUtf8(Cp1251ToUtf8(Bytes(kSentence))))), "UTF-8, прочтённый дважды",
+       app::ToWide(Cp1251ToUtf8(Cp1251ToUtf8(Cp1251ToUtf8(Bytes(kSentence))))), "UTF-8, прочтённый трижды",
        Bytes(kSentence)},
       {"Russian inside a line of code", app::ToWide(Cp1251ToUtf8(Bytes(kCodeLine))), "UTF-8", Bytes(kCodeLine)},
       // UTF-8 shown by a DOS console and copied from its window: pseudographics Windows-1251 lacks.
@@ -91,6 +91,27 @@ TEST_F(RepairCommands, GuessSelectsTheRightRepairAndEnterAppliesIt) {
     EXPECT_NE(seen[0].listRows[0].find(Wide(c.repair)), std::wstring::npos) << Utf8Of(seen[0].listRows[0]);
     EXPECT_EQ(OutputText(), c.output);
   }
+}
+
+// A UTF-8 file opened as UTF-8 keeps in the pane the characters Windows-1251 lacks (a console's box
+// drawing), counted as before; the guess then reads them back into their CP866 bytes exactly, « » — Ё
+// and all, where a byte table over the pane's Windows-1251 would lose them.
+TEST_F(RepairCommands, AUtf8FileKeepsItsCharactersForTheGuessToReadBack) {
+  const std::filesystem::path file = workFolder() / L"console.txt";
+  const std::string shown = "┬л╨Б╨╗╨║╨░┬╗ тАФ ╨▓ ╨╗╨╡╤Б╤Г, ╤С╨╢╨╕╨║.";
+  WriteBytes(file, "\xEF\xBB\xBF" + shown);
+  std::vector<SeenDialog> seen = Run(kOpenTextUtf8, {Answer::ChooseFile(file), Answer::Press(IDOK)});
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[1].text.find(L": 25"), std::wstring::npos) << Utf8Of(seen[1].text);  // the box drawing, counted
+  std::wstring pane(static_cast<std::size_t>(GetWindowTextLengthW(app().sourcePane)) + 1, L'\0');
+  pane.resize(static_cast<std::size_t>(GetWindowTextW(app().sourcePane, pane.data(), static_cast<int>(pane.size()))));
+  EXPECT_EQ(pane, Utf16(shown));
+  seen = Run(kGuess, {Answer::PressKey(VK_RETURN)});
+  ASSERT_EQ(seen.size(), 1u);
+  ASSERT_FALSE(seen[0].listRows.empty());
+  EXPECT_NE(seen[0].listRows[0].find(Wide("Из консоли DOS (CP866), затем прочитать как UTF-8")), std::wstring::npos)
+      << Utf8Of(seen[0].listRows[0]);
+  EXPECT_EQ(OutputText(), Bytes("«Ёлка» — в лесу, ёжик."));
 }
 
 // Not the selected best row but the one clicked; a one-line text reads in full in its preview.
@@ -162,9 +183,9 @@ TEST_F(RepairCommands, MenuOffersTheReadyTablesByTheirNames) {
   GetMenuStringW(tables, 0, first, 128, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(first), Wide("KOI8-R, показанный как Windows-1251"));
   EXPECT_EQ(GetMenuItemID(tables, 0), static_cast<UINT>(kFirstReadyTable));
-  GetMenuStringW(tables, 8, first, 128, MF_BYPOSITION);
+  GetMenuStringW(tables, 7, first, 128, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(first), Wide("Набрано в латинской раскладке"));
-  EXPECT_EQ(GetMenuItemID(tables, 8), static_cast<UINT>(kLayoutTable));
+  EXPECT_EQ(GetMenuItemID(tables, 7), static_cast<UINT>(kFirstReadyTable + 7));
 }
 
 TEST_F(RepairCommands, TextsRoundTripThroughTheRealDialogs) {
@@ -221,7 +242,7 @@ TEST_F(RepairCommands, LostCharactersTheFontCannotDrawAreNamedByTheirCode) {
 
 TEST_F(RepairCommands, ResultMovesIntoTheSource) {
   SetSourceText("Ghbdtn");
-  ChooseCommand(kLayoutTable);
+  ChooseCommand(kFirstReadyTable + 7);  // typed with the Latin layout on
   ASSERT_EQ(OutputText(), Bytes("Привет"));
   ChooseCommand(kResultToSource);
   EXPECT_EQ(SourceText(), Bytes("Привет"));
@@ -237,7 +258,7 @@ TEST_F(RepairCommands, ResultToSourceAndSourceFromUtf8LoadThePlainTable) {
     EXPECT_EQ(OutputText(), SourceText()) << after;
   };
   SetSourceText("Ghbdtn");
-  ChooseCommand(kLayoutTable);
+  ChooseCommand(kFirstReadyTable + 7);  // typed with the Latin layout on
   ChooseCommand(kResultToSource);
   EXPECT_EQ(SourceText(), Bytes("Привет"));
   expectPlainTableAndSourceShown("Результат в исходный текст");
@@ -338,7 +359,7 @@ TEST_F(UnreadableReadyTable, IsNamedAndTheOthersStillWork) {
   for (const std::wstring& row : seen[1].listRows)
     EXPECT_EQ(row.find(Wide("KOI8-R, показанный")), std::wstring::npos) << Utf8Of(row);
 
-  ChooseCommand(kLayoutTable);  // the layout table is still there
+  ChooseCommand(kFirstReadyTable + 7);  // the layout table is still there
   EXPECT_EQ(CellText('G'), Bytes("П"));
 }
 
