@@ -19,6 +19,7 @@ constexpr CodePageName kCodePageNames[] = {
 };
 
 constexpr std::string_view kTablePrefix = "table:";
+constexpr std::string_view kWordsPrefix = "words:";
 // Longer plans are no repair anyone needs; the bound keeps the conversion's stages few.
 constexpr std::size_t kMostSteps = 16;
 
@@ -32,6 +33,7 @@ std::string StepText(const RepairStep& step) {
     case StepKind::Utf8: return std::string(NamesOf(Encoding::Utf8).planName);
     case StepKind::CodePage: return std::string(NamesOf(step.page).planName);
     case StepKind::Table: return std::string(kTablePrefix) + step.table;
+    case StepKind::Words: return std::string(kWordsPrefix) + step.table;
   }
   return {};
 }
@@ -41,6 +43,10 @@ std::optional<RepairStep> ParseStep(std::string_view text) {
     if (text.size() == kTablePrefix.size()) return std::nullopt;
     return TableStep(std::string(text.substr(kTablePrefix.size())));
   }
+  if (text.substr(0, kWordsPrefix.size()) == kWordsPrefix) {
+    if (text.size() == kWordsPrefix.size()) return std::nullopt;
+    return WordsStep(std::string(text.substr(kWordsPrefix.size())));
+  }
   const std::optional<Encoding> encoding = EncodingByName(text);
   if (!encoding) return std::nullopt;
   if (*encoding == Encoding::Utf8) return Utf8Step();
@@ -49,11 +55,11 @@ std::optional<RepairStep> ParseStep(std::string_view text) {
   return CodePageStep(*page);
 }
 
-// "utf8, cp1251, koi8r, ..., table:NAME": the steps there are, as a plan writes them.
+// "utf8, cp1251, koi8r, ..., table:NAME, words:NAME": the steps there are, as a plan writes them.
 std::string StepNames() {
   std::string names;
   for (const EncodingNames& encoding : KnownEncodings()) names.append(encoding.planName).append(", ");
-  return names + std::string(kTablePrefix) + "NAME";
+  return names + std::string(kTablePrefix) + "NAME, " + std::string(kWordsPrefix) + "NAME";
 }
 
 // Built by appending: GCC 12 at -O2 warns falsely (-Wrestrict) about "'" + name + "'".
@@ -83,6 +89,7 @@ std::string OrderProblem(const std::vector<RepairStep>& steps) {
         characters = false;
         break;
       case StepKind::Table:
+      case StepKind::Words:
         characters = false;
         break;
     }
@@ -95,6 +102,7 @@ std::string OrderProblem(const std::vector<RepairStep>& steps) {
 RepairStep Utf8Step() { return RepairStep{StepKind::Utf8, CodePage::Cp1251, {}}; }
 RepairStep CodePageStep(CodePage page) { return RepairStep{StepKind::CodePage, page, {}}; }
 RepairStep TableStep(std::string table) { return RepairStep{StepKind::Table, CodePage::Cp1251, std::move(table)}; }
+RepairStep WordsStep(std::string table) { return RepairStep{StepKind::Words, CodePage::Cp1251, std::move(table)}; }
 
 std::span<const CodePageName> CodePageNames() { return kCodePageNames; }
 std::string_view CodePageTextName(CodePage page) { return NamesOf(page).planName; }
@@ -148,6 +156,12 @@ std::string StepInWords(const RepairStep& step, Language language) {
       words += step.table;
       return words;
     }
+    case StepKind::Words: {
+      std::string words = russian ? "перенабрать слова, набранные не в той раскладке, через набор "
+                                  : "retype the words typed with the wrong layout through the table ";
+      words += step.table;
+      return words;
+    }
   }
   return {};
 }
@@ -177,7 +191,7 @@ bool ReadsUtf8First(const RepairPlan& plan) {
 std::vector<std::string> TablesOf(const RepairPlan& plan) {
   std::vector<std::string> tables;
   for (const RepairStep& step : plan.steps) {
-    if (step.kind == StepKind::Table) tables.push_back(step.table);
+    if (step.kind == StepKind::Table || step.kind == StepKind::Words) tables.push_back(step.table);
   }
   return tables;
 }
