@@ -4,10 +4,10 @@
 #
 # Each row converts the same input; where the other tool writes the same bytes the outputs are
 # compared with cmp. Runs are interleaved (every command once per round, RUNS rounds) and each time
-# is the median, so that other work on the machine weighs on every command alike. Outputs go to
-# standard output redirected to /dev/null, except in the -o row, which writes a file of its own
-# here and is set beside `cat > file; sync`. tarvisk-cli takes the input by name, so that it can read
-# pieces of it on several threads; tr, fold and cat read it on standard input.
+# is the median, so that other work on the machine weighs on every command alike. Each row says
+# where the output went: the null device (standard output redirected to /dev/null), a file here
+# (-o, flushed to disk and renamed; or `>`), or a pipe read by `wc -c`. tarvisk-cli takes the input
+# by name unless the row says `< file`; tr, fold and cat read it on standard input.
 #
 #   one-byte table    a KOI8-R -> Windows-1251 table (every entry one byte) vs tr with the same
 #                     256-byte mapping, and vs iconv -f koi8-r -t cp1251
@@ -20,6 +20,12 @@
 #   --width 72        the one-byte table, wrapped, vs fold -b -w 72 (which breaks differently:
 #                     timed only)
 #   -o FILE           the one-byte table into a file (flushed to disk, renamed into place)
+#   > FILE            the same into a file by the shell's redirection, beside `cat > file`
+#   | wc -c           the one-byte table into a pipe, beside `cat FILE | wc -c` and tr in the pipe
+#   < FILE            the one-byte table with the input on standard input, beside it named
+#   --from utf8       the UTF-8 text into Windows-1251 (plain table) on 1 thread, on 8 and by
+#                     default, vs iconv -f utf-8 -t cp1251
+#   --out-dir         10,000 files of 4 KB, vs xargs -P$(nproc) -n100 iconv writing the same files
 #
 # Usage: bench/compare_tools.sh [path/to/tarvisk-cli]   (builds a release one when none is given)
 # Environment: SIZE_MB (default 1000), RUNS (default 5), JOBS (tarvisk-cli --jobs; default its own).
@@ -114,9 +120,20 @@ commands=(
   "width fold|fold -b -w 72 <'$koi8'"
   "file tarvisk-cli|cli_run --table '$one_byte' '$koi8' -o '$work/out.file'"
   "file cat+sync|cat <'$koi8' >'$work/out.file' && sync '$work/out.file'"
+  "redirect tarvisk-cli|cli_run --table '$one_byte' '$koi8' >'$work/out.file'"
+  "redirect cat|cat <'$koi8' >'$work/out.file'"
+  "pipe tarvisk-cli|cli_run --table '$one_byte' '$koi8' | wc -c"
+  "pipe cat|cat '$koi8' | wc -c"
+  "pipe tr|tr '$from_set' '$to_set' <'$koi8' | wc -c"
+  "stdin tarvisk-cli|cli_run --table '$one_byte' <'$koi8'"
+  "from-utf8 tarvisk-cli|cli_run --from utf8 --to cp1251 '$utf8'"
+  "from-utf8 -j1|'$cli' --jobs 1 --from utf8 --to cp1251 '$utf8'"
+  "from-utf8 -j8|'$cli' --jobs 8 --from utf8 --to cp1251 '$utf8'"
+  "from-utf8 iconv|iconv -f utf-8 -t cp1251 '$utf8'"
   "cat|cat <'$koi8'"
 )
 
+index_of() { local i; for i in "${!commands[@]}"; do [[ ${commands[$i]%%|*} == "$1" ]] && echo "$i" && return; done; }
 # The pairs that must write the same bytes.
 check_same() {
   local a=$1 b=$2
@@ -125,6 +142,8 @@ check_same() {
 }
 cat "$koi8" "$cp1251" "$utf8" >/dev/null  # into the page cache before the first run
 check_same 0 1; check_same 0 2; check_same 3 4; check_same 5 6; check_same 5 7
+check_same "$(index_of 'stdin tarvisk-cli')" 0; check_same "$(index_of 'from-utf8 tarvisk-cli')" "$(index_of 'from-utf8 iconv')"
+check_same "$(index_of 'from-utf8 -j8')" "$(index_of 'from-utf8 -j1')"
 
 declare -A times
 for _ in $(seq "$runs"); do
@@ -161,7 +180,6 @@ row() {  # row LABEL INPUT-MB TARVISK-NAME [PEER-NAME...]
   done
   echo "$line"
 }
-index_of() { local i; for i in "${!commands[@]}"; do [[ ${commands[$i]%%|*} == "$1" ]] && echo "$i" && return; done; }
 
 echo "$input_mb MB KOI8-R text (the same text $utf8_mb MB in UTF-8), median of $runs interleaved runs; tarvisk-cli speed"
 echo "(time, peak memory) | other tools: speed (time): how many times slower than tarvisk-cli"
@@ -172,7 +190,35 @@ row "one unused entry of 24 bytes" "$utf8_mb" "long-entry tarvisk-cli" "multi-by
 row "--capitalize after-period" "$input_mb" "capitalize tarvisk-cli"
 row "--width 72" "$input_mb" "width tarvisk-cli" "width fold"
 row "-o FILE (fsync, rename)" "$input_mb" "file tarvisk-cli" "file cat+sync"
+row "> FILE" "$input_mb" "redirect tarvisk-cli" "redirect cat"
+row "into a pipe read by wc -c" "$input_mb" "pipe tarvisk-cli" "pipe cat" "pipe tr"
+row "< FILE (null device)" "$input_mb" "stdin tarvisk-cli" "one-byte tarvisk-cli"
+row "--from utf8 --to cp1251 (null device)" "$utf8_mb" "from-utf8 tarvisk-cli" "from-utf8 -j1" "from-utf8 -j8" "from-utf8 iconv"
 printf '| (reading alone) | cat %s (%.3f s) |\n' "$(rate "$input_mb" "$(median cat)")" "$(median cat)"
+
+# --- many small files through --out-dir ------------------------------------------------------------
+many="$work/many"
+rm -rf "$many"
+mkdir -p "$many/in"
+head -c 40960000 "$koi8" | split -b 4096 -a 5 -d - "$many/in/f"
+many_times() {  # many_times NAME COMMAND: runs COMMAND in the inputs' folder into a fresh ../out
+  local start end
+  rm -rf "$many/out"; mkdir "$many/out"
+  start=$(date +%s%N)
+  (cd "$many/in" && eval "$2")
+  end=$(date +%s%N)
+  [[ $(ls "$many/out" | wc -l) -eq 10000 ]] || { echo "$1 wrote $(ls "$many/out" | wc -l) files" >&2; exit 1; }
+  times[$1]+="$(( (end - start) / 1000 )) "
+}
+for _ in $(seq "$runs"); do
+  many_times "out-dir tarvisk-cli" "cli_run --table '$one_byte' --out-dir ../out -- f*"
+  cmp -s "$many/out/f01234" <(iconv -f koi8-r -t cp1251 "$many/in/f01234") || { echo "--out-dir result differs" >&2; exit 1; }
+  many_times "out-dir xargs iconv" "ls | xargs -P$(nproc) -n100 sh -c 'for f; do iconv -f koi8-r -t cp1251 \"\$f\" >\"../out/\$f\"; done' _"
+done
+rm -rf "$many"
+printf '| --out-dir, 10,000 files of 4 KB (files, flushed to disk) | %.3f s | xargs -P%s -n100 iconv %.3f s: %.1fx |\n' \
+  "$(median 'out-dir tarvisk-cli')" "$(nproc)" "$(median 'out-dir xargs iconv')" \
+  "$(awk -v a="$(median 'out-dir xargs iconv')" -v b="$(median 'out-dir tarvisk-cli')" 'BEGIN { print a / b }')"
 
 # --- memory through a pipe, where one thread reads ------------------------------------------------
 rss_kb=$( { cat "$koi8" | /usr/bin/time -v "$cli" ${jobs_option[@]+"${jobs_option[@]}"} --table "$one_byte" --utf8 --width 80 >/dev/null; } 2>&1 |

@@ -60,7 +60,9 @@ std::optional<Failure> LoadCandidates(const path& directory, Candidates& candida
   std::error_code error;
   std::vector<path> files;
   for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-    if (IsCharsetFile(it->path())) files.push_back(it->path());
+    // A FIFO or device under a table's name would block the read or never end: only files count.
+    std::error_code kind;
+    if (IsCharsetFile(it->path()) && it->is_regular_file(kind)) files.push_back(it->path());
   }
   if (files.empty()) {
     return Failure{kExitInputOutput, "no tables in " + Quoted(directory) + " (name their folder with --charsets)"};

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <future>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "cli/positional_read.h"
@@ -102,10 +104,13 @@ std::unique_ptr<StreamStage> MakeCapitalizeStage(CapitalizeRule rule) {
 }
 
 // Puts the byte-order mark the input began with back before the UTF-8 result, once the plan's first
-// UTF-8 reading has seen whether there was one.
+// UTF-8 reading has seen whether there was one. Side by side, only the reading that was given the
+// input's start says it saw a mark (the others say it saw none), so the mark is written once, before
+// the first slice's output: the stage needs no state handed across.
 class ByteOrderMarkStage final : public StreamStage {
  public:
   explicit ByteOrderMarkStage(const StreamStage& reading) : reading_(reading) {}
+  bool Stateless() const override { return true; }
   void Feed(std::string_view piece, std::string& out) override {
     WriteMark(out);
     out.append(piece);
@@ -209,7 +214,7 @@ std::string ReadingLossesText(const Utf8ReadingLosses& losses) {
   return text;
 }
 
-unsigned DefaultJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
+unsigned DefaultJobs() { return UsableProcessors(); }
 
 // One thread's own copy of the stages, with the buffers between them.
 struct StreamConverter::Chain {
@@ -227,6 +232,15 @@ struct StreamConverter::Chain {
       piece = target;
     }
   }
+
+  // What the UTF-8 reading stages lost since the last call, in their order.
+  std::vector<Utf8ReadingLosses> TakeLosses() {
+    std::vector<Utf8ReadingLosses> losses;
+    for (const auto& stage : stages) {
+      if (std::optional<Utf8ReadingLosses> lost = stage->TakeLosses()) losses.push_back(std::move(*lost));
+    }
+    return losses;
+  }
 };
 
 std::unique_ptr<StreamConverter::Chain> StreamConverter::MakeChain(std::size_t& growth) const {
@@ -242,15 +256,14 @@ StreamConverter::StreamConverter(const ConversionPlan& plan) : plan_(plan) {
   sliceBytes_ = plan.sliceBytes != 0 ? plan.sliceBytes : kSliceBytes;
   pieceBytes_ = std::clamp<std::size_t>(kBlockBytes / 2 / growth, 1, sliceBytes_);
   sideBySide_ = plan.jobs > 1 && CanRunSideBySide(chain_->stages);
-  // Reading UTF-8 keeps state, so it runs on the first thread's stages alone.
   for (const auto& stage : chain_->stages) {
-    if (const Utf8ReadingLosses* losses = stage->Losses()) readingLosses_.push_back(losses);
+    if (stage->Losses() != nullptr) readingLosses_.emplace_back();
   }
 }
 
 Utf8ReadingLosses StreamConverter::ReadingLosses() const {
   Utf8ReadingLosses all;
-  for (const Utf8ReadingLosses* losses : readingLosses_) AddLosses(all, *losses);
+  for (const Utf8ReadingLosses& losses : readingLosses_) AddLosses(all, losses);
   return all;
 }
 
@@ -258,60 +271,97 @@ StreamConverter::~StreamConverter() = default;
 
 namespace {
 
-// The first stage's state where a slice starts, passed on by the thread that converts the slice
-// before it: set once, as soon as that thread has the slice's bytes, and waited for by the next.
+// Where a slice starts, passed on by the thread that converts the slice before it: the first
+// stage's state there, and whether the input ended before it (a slice before came back short or
+// failed, so this one and all after it convert nothing). Set once, as soon as that thread has
+// the slice's bytes, and waited for by the next.
 class StateHandOff {
  public:
-  void Set(std::uint64_t state) {
+  struct At {
+    std::uint64_t state = 0;
+    bool ended = false;
+  };
+  void Set(At at) {
     std::lock_guard lock(mutex_);
-    state_ = state;
+    at_ = at;
     set_.notify_all();
   }
-  std::uint64_t Wait() {
+  At Wait() {
     std::unique_lock lock(mutex_);
-    set_.wait(lock, [&] { return state_.has_value(); });
-    return *state_;
+    set_.wait(lock, [&] { return at_.has_value(); });
+    return *at_;
   }
 
  private:
   std::mutex mutex_;
   std::condition_variable set_;
-  std::optional<std::uint64_t> state_;
+  std::optional<At> at_;
 };
+
+// A regular file is read as it was when the run began: from the stream's position to the size it
+// had then.
+struct Extent {
+  bool regular = false;
+  std::uint64_t start = 0;
+  std::uint64_t size = 0;
+  std::uint64_t Expected() const { return size > start ? size - start : 0; }
+};
+
+// A file the system gives no size for (those of /proc say 0 whatever they hold) is read as a
+// stream, to its end.
+Extent ExtentOf(std::FILE* in) {
+  Extent extent;
+  if (!CanReadAt(in)) return extent;
+  const std::optional<std::uint64_t> position = StreamPosition(in);
+  const std::optional<std::uint64_t> size = FileSize(in);
+  if (!position || !size || *size == 0) return extent;
+  return Extent{true, *position, *size};
+}
 
 }  // namespace
 
-// A slice of the input on its way, and the queue its output blocks go to, which the writer empties
-// in the slices' order. Converted side by side, it also carries the hand-offs of the first stage's
-// state at its start and at its end.
+// What converting a slice gave, which the writer takes in the slices' order: the output blocks and
+// what reading UTF-8 lost in it.
+struct StreamConverter::SliceResult {
+  SliceQueue blocks{kBlocksPerSlice};
+  std::vector<Utf8ReadingLosses> losses;  // set before `blocks` closes
+};
+
+// A slice of the input on its way. Converted side by side or read by offset, it also carries the
+// hand-offs at its start and at its end.
 struct StreamConverter::Job {
   std::string input;
-  std::optional<std::uint64_t> offset;  // where the converting thread reads `input` itself
+  std::optional<std::uint64_t> offset;  // where the converting thread reads `input` itself...
+  std::size_t length = 0;               // ...and how many bytes the file had there at the start
   bool finishing = false;  // the end of the input: no bytes, the stages finish
-  std::shared_ptr<SliceQueue> blocks;
+  std::shared_ptr<SliceResult> result;
   std::shared_ptr<StateHandOff> start;
   std::shared_ptr<StateHandOff> end;
 };
 
 // One thread reads slices, one or more convert them, one writes the results in order. At most a
 // few slices per converting thread are in flight, whatever the input's size; extra converting
-// threads start only once the input has that many slices.
+// threads start only once the input has that many slices. On this thread alone, one loop does
+// all three in turn.
 class StreamConverter::Pipeline {
  public:
-  Pipeline(StreamConverter& converter, std::FILE* in, std::FILE* out, std::string_view head, bool unreadFile)
-      : converter_(converter), in_(in), out_(out), head_(head),
-        threads_(converter.sideBySide_ ? converter.plan_.jobs : 1), work_(threads_), order_(threads_ + 1),
-        byOffset_(converter.sideBySide_ && unreadFile && head.empty() && CanReadAt(in)) {
-    nextStart_->Set(0);
+  Pipeline(StreamConverter& converter, std::FILE* in, std::FILE* out, std::string_view head, bool unreadFile,
+           bool onThisThread)
+      : converter_(converter), in_(in), out_(out), head_(head), extent_(ExtentOf(in)),
+        byOffset_(unreadFile && head.empty() && extent_.regular && (converter.sideBySide_ || onThisThread)),
+        threads_(Threads(onThisThread)), work_(threads_), order_(threads_ + 1),
+        onThisThread_(onThisThread), handOffs_(converter.sideBySide_ || byOffset_) {
+    nextStart_->Set({});
   }
 
   StreamError Run() {
-    std::thread reader([&] { Read(); });
-    std::thread writer([&] { Write(); });
-    Convert(*converter_.chain_);
-    reader.join();
-    for (std::thread& helper : helpers_) helper.join();
-    writer.join();
+    EnlargePipeBuffer(in_);
+    EnlargePipeBuffer(out_);
+    if (std::fflush(out_) != 0) return StreamError::Write;  // what went before, ahead of the blocks
+    if (onThisThread_ || !RunOnThreads()) RunHere();
+    NoteChange();
+    converter_.bytesRead_ = bytesRead_;
+    if (byOffset_) SetStreamPosition(in_, extent_.start + bytesRead_);
     if (readError_ != 0) {
       errno = readError_.load();
       return StreamError::Read;
@@ -320,15 +370,73 @@ class StreamConverter::Pipeline {
       errno = writeError_;
       return StreamError::Write;
     }
-    return std::fflush(out_) == 0 ? StreamError::None : StreamError::Write;
+    if (std::fflush(out_) != 0) return StreamError::Write;
+    const bool shortened = converter_.change_ && bytesRead_ < extent_.Expected();
+    return shortened ? StreamError::Shortened : StreamError::None;
   }
 
  private:
-  void Read() {
+  // Converting threads: as many as asked for where the stages allow, but no more than there are
+  // processors to run them (more only take turns on the same ones, and slow everyone) or slices
+  // in the input.
+  unsigned Threads(bool onThisThread) const {
+    if (onThisThread || !converter_.sideBySide_) return 1;
+    const unsigned asked = std::min(converter_.plan_.jobs, UsableProcessors());
+    if (!byOffset_) return asked;
+    const std::uint64_t slices = (extent_.Expected() + converter_.sliceBytes_ - 1) / converter_.sliceBytes_;
+    return static_cast<unsigned>(std::clamp<std::uint64_t>(slices, 1, asked));
+  }
+
+  // A regular file whose size at the end is not what it was at the start. One that keeps its size
+  // but gives fewer bytes is a file whose size is not its length (those of /sys say 4096): it has
+  // given all it has.
+  void NoteChange() {
+    converter_.change_.reset();
+    if (!extent_.regular) return;
+    const std::uint64_t sizeNow = FileSize(in_).value_or(0);
+    if (sizeNow == extent_.size) return;
+    converter_.change_ = InputChange{extent_.size, sizeNow, extent_.Expected(), bytesRead_};
+  }
+
+  // --- where the slices come from --------------------------------------------------------------
+
+  // The next slice, or false at the end of the input. By offset the converting thread reads it;
+  // otherwise the head read ahead elsewhere comes first, then the stream, up to the size a regular
+  // file had at the start.
+  bool NextSlice(Job& job) {
+    if (writeFailed_ || readError_ != 0) return false;
+    const std::size_t slice = converter_.sliceBytes_;
     if (byOffset_) {
-      HandOffsets();
-    } else {
-      ReadSlices();
+      const std::uint64_t at = sliceIndex_ * slice;
+      if (atEnd_ || at >= extent_.Expected()) return false;
+      ++sliceIndex_;
+      job.offset = extent_.start + at;
+      job.length = static_cast<std::size_t>(std::min<std::uint64_t>(slice, extent_.Expected() - at));
+      return true;
+    }
+    if (headAt_ < head_.size()) {
+      job.input = inputBuffers_.Take();
+      job.input.assign(head_.substr(headAt_, slice));
+      headAt_ += job.input.size();
+      return true;
+    }
+    std::size_t wanted = slice;
+    if (extent_.regular) wanted = static_cast<std::size_t>(std::min<std::uint64_t>(slice, extent_.Expected() - bytesRead_));
+    if (wanted == 0) return false;
+    job.input = inputBuffers_.Take();
+    job.input.resize(wanted);
+    const std::size_t count = std::fread(job.input.data(), 1, job.input.size(), in_);
+    job.input.resize(count);
+    bytesRead_ += count;
+    if (count == 0 && std::ferror(in_)) readError_ = errno != 0 ? errno : EIO;
+    return count != 0;
+  }
+
+  void Read() {
+    Job job;
+    for (std::size_t index = 0; NextSlice(job); ++index, job = Job{}) {
+      if (!Hand(job)) break;
+      if (index + 1 < threads_ && index == helpers_.size()) StartHelper();
     }
     if (readError_ == 0 && !writeFailed_) {
       Job end;
@@ -339,101 +447,121 @@ class StreamConverter::Pipeline {
     order_.Close();
   }
 
-  // A regular file: each converting thread reads its own slices, so that the copies from the
-  // system run side by side too. Slices are handed out until one comes back
-  // short; the few handed out beyond the end are empty.
-  void HandOffsets() {
-    for (std::size_t index = 0; !atEnd_ && !writeFailed_ && readError_ == 0; ++index) {
-      Job job;
-      job.offset = static_cast<std::uint64_t>(index) * converter_.sliceBytes_;
-      if (!Hand(job)) break;
-      if (index + 1 < threads_ && index == helpers_.size()) StartHelper();
-    }
-  }
-
-  // The start read ahead elsewhere, then the rest from the stream.
-  void ReadSlices() {
-    std::size_t index = 0;
-    for (std::size_t at = 0; at < head_.size() && !writeFailed_; at += converter_.sliceBytes_, ++index) {
-      Job job;
-      job.input = inputBuffers_.Take();
-      job.input.assign(head_.substr(at, converter_.sliceBytes_));
-      if (!Hand(job)) return;
-      if (index + 1 < threads_ && index == helpers_.size()) StartHelper();
-    }
-    for (; !writeFailed_; ++index) {
-      Job job;
-      job.input = inputBuffers_.Take();
-      job.input.resize(converter_.sliceBytes_);
-      const std::size_t count = std::fread(job.input.data(), 1, job.input.size(), in_);
-      if (count == 0) break;
-      job.input.resize(count);
-      if (!Hand(job)) break;
-      if (index + 1 < threads_ && index == helpers_.size()) StartHelper();
-    }
-    if (std::ferror(in_)) readError_ = errno != 0 ? errno : EIO;
-  }
-
-  // The converting thread's own read of a slice handed out by offset.
-  // The thread's own buffer, lent to the job: it stays in this processor's cache.
-  void ReadAtOffset(Job& job, std::string& buffer) {
-    buffer.resize(converter_.sliceBytes_);
-    std::size_t got = 0;
-    if (!ReadAt(in_, *job.offset, buffer.data(), buffer.size(), got)) {
-      int expected = 0;
-      readError_.compare_exchange_strong(expected, errno != 0 ? errno : EIO);
-    }
-    buffer.resize(got);
-    if (got < converter_.sliceBytes_) atEnd_ = true;
-    job.input.swap(buffer);
-  }
-
-  bool Hand(Job& job) {
-    job.blocks = std::make_shared<SliceQueue>(kBlocksPerSlice);
-    if (converter_.sideBySide_) {
+  void Chained(Job& job) {
+    job.result = std::make_shared<SliceResult>();
+    if (handOffs_) {
       job.start = nextStart_;
       job.end = std::make_shared<StateHandOff>();
       nextStart_ = job.end;
     }
-    std::shared_ptr<SliceQueue> blocks = job.blocks;
-    return order_.Push(blocks) && work_.Push(job);
   }
 
-  void StartHelper() {
-    helpers_.emplace_back([this] {
-      std::size_t growth = 1;
-      const std::unique_ptr<Chain> chain = converter_.MakeChain(growth);
-      Convert(*chain);
-    });
+  bool Hand(Job& job) {
+    Chained(job);
+    std::shared_ptr<SliceResult> result = job.result;
+    return order_.Push(result) && work_.Push(job);
   }
+
+  // A helper the system cannot start (no memory or threads left) is done without: the threads
+  // already running convert its share.
+  void StartHelper() {
+    try {
+      helpers_.emplace_back([this] {
+        std::size_t growth = 1;
+        const std::unique_ptr<Chain> chain = converter_.MakeChain(growth);
+        Convert(*chain);
+      });
+    } catch (const std::system_error&) {
+    }
+  }
+
+  // Reads and writes on threads of their own while this one converts. The two wait at a gate
+  // until both stand, so that when the system cannot start one, nothing has been read yet and the
+  // caller does all three in turn on this thread instead.
+  bool RunOnThreads() {
+    std::promise<bool> gate;
+    const std::shared_future<bool> open = gate.get_future().share();
+    std::thread reader;
+    std::thread writer;
+    try {
+      reader = std::thread([this, open] { if (open.get()) Read(); });
+      writer = std::thread([this, open] { if (open.get()) Write(); });
+    } catch (const std::system_error&) {
+      gate.set_value(false);
+      if (reader.joinable()) reader.join();
+      return false;
+    }
+    gate.set_value(true);
+    Convert(*converter_.chain_);
+    reader.join();
+    for (std::thread& helper : helpers_) helper.join();
+    writer.join();
+    return true;
+  }
+
+  // --- converting --------------------------------------------------------------------------------
 
   void Convert(Chain& chain) {
     std::string ownInput;
     while (std::optional<Job> job = work_.Pop()) {
-      if (job->offset) ReadAtOffset(*job, ownInput);
-      if (converter_.sideBySide_) {
-        StreamStage& first = *chain.stages.front();
-        const std::uint64_t state = job->start->Wait();
-        job->end->Set(first.StateAfter(job->input, state));
-        first.Resume(state);
-      }
-      std::string block = EmptyBlock();
-      const std::string_view input = job->input;
-      for (std::size_t at = 0; at < input.size() && !writeFailed_; at += converter_.pieceBytes_) {
-        chain.Convert(input.substr(at, converter_.pieceBytes_), false, block);
-        if (block.size() >= kBlockBytes) {
-          job->blocks->Push(block);
-          block = EmptyBlock();
+      ConvertSlice(chain, *job, ownInput, [&](std::string& block) { job->result->blocks.Push(block); });
+      job->result->blocks.Close();
+    }
+  }
+
+  // Reads a slice handed out by offset into the thread's own buffer (which stays in this
+  // processor's cache), then learns from the slice before whether the input ended before it. A
+  // slice that comes back short or fails ends the input there: those after it give nothing, so the
+  // output is always the input's start, whole and in order, whatever the file did meanwhile.
+  template <typename Sink>
+  void ConvertSlice(Chain& chain, Job& job, std::string& ownInput, const Sink& sink) {
+    int readError = 0;
+    if (job.offset) {
+      ownInput.resize(job.length);
+      std::size_t got = 0;
+      if (!ReadAt(in_, *job.offset, ownInput.data(), ownInput.size(), got)) readError = errno != 0 ? errno : EIO;
+      ownInput.resize(got);
+      job.input.swap(ownInput);
+    }
+    StateHandOff::At at;
+    if (job.start) at = job.start->Wait();
+    if (job.offset) {
+      if (at.ended) {
+        job.input.clear();
+      } else {
+        bytesRead_ += job.input.size();
+        if (readError != 0) {
+          readError_ = readError;
+          at.ended = true;
+        } else if (job.input.size() < job.length) {
+          atEnd_ = true;
+          at.ended = true;
         }
       }
-      if (job->finishing) chain.Convert({}, true, block);
-      job->blocks->Push(block);
-      job->blocks->Close();
-      if (job->offset) {
-        ownInput.swap(job->input);
-      } else {
-        inputBuffers_.Give(std::move(job->input));
+    }
+    if (converter_.sideBySide_) {
+      StreamStage& first = *chain.stages.front();
+      if (job.end) job.end->Set({first.StateAfter(job.input, at.state), at.ended});
+      first.Resume(at.state);
+    } else if (job.end) {
+      job.end->Set({0, at.ended});
+    }
+    std::string block = EmptyBlock();
+    const std::string_view input = job.input;
+    for (std::size_t piece = 0; piece < input.size() && !writeFailed_; piece += converter_.pieceBytes_) {
+      chain.Convert(input.substr(piece, converter_.pieceBytes_), false, block);
+      if (block.size() >= kBlockBytes) {
+        sink(block);
+        block = EmptyBlock();
       }
+    }
+    if (job.finishing) chain.Convert({}, true, block);
+    sink(block);
+    job.result->losses = chain.TakeLosses();
+    if (job.offset) {
+      ownInput.swap(job.input);
+    } else {
+      inputBuffers_.Give(std::move(job.input));
     }
   }
 
@@ -444,38 +572,73 @@ class StreamConverter::Pipeline {
     return block;
   }
 
-  void Write() {
-    while (std::optional<std::shared_ptr<SliceQueue>> blocks = order_.Pop()) {
-      while (std::optional<std::string> block = (*blocks)->Pop()) {
-        if (!writeFailed_ && std::fwrite(block->data(), 1, block->size(), out_) != block->size()) {
-          writeError_ = errno != 0 ? errno : EIO;
-          writeFailed_ = true;  // stops the reader; the rest of the input is not needed
-        }
-        outputBuffers_.Give(std::move(*block));
-      }
+  // --- writing -----------------------------------------------------------------------------------
+
+  void WriteBlock(std::string& block) {
+    if (!writeFailed_ && !WriteAll(out_, block.data(), block.size())) {
+      writeError_ = errno != 0 ? errno : EIO;
+      writeFailed_ = true;  // stops the reader; the rest of the input is not needed
     }
+    outputBuffers_.Give(std::move(block));
+  }
+
+  void AddSliceLosses(const SliceResult& result) {
+    for (std::size_t i = 0; i < result.losses.size() && i < converter_.readingLosses_.size(); ++i) {
+      AddLosses(converter_.readingLosses_[i], result.losses[i]);
+    }
+  }
+
+  void Write() {
+    while (std::optional<std::shared_ptr<SliceResult>> result = order_.Pop()) {
+      while (std::optional<std::string> block = (*result)->blocks.Pop()) WriteBlock(*block);
+      AddSliceLosses(**result);
+    }
+  }
+
+  // Reading, converting and writing in turn, one slice at a time.
+  void RunHere() {
+    std::string ownInput;
+    const auto write = [&](std::string& block) { WriteBlock(block); };
+    for (Job job; NextSlice(job); job = Job{}) {
+      Chained(job);
+      ConvertSlice(*converter_.chain_, job, ownInput, write);
+      AddSliceLosses(*job.result);
+    }
+    if (readError_ != 0 || writeFailed_) return;
+    Job end;
+    end.finishing = true;
+    Chained(end);
+    ConvertSlice(*converter_.chain_, end, ownInput, write);
+    AddSliceLosses(*end.result);
   }
 
   StreamConverter& converter_;
   std::FILE* in_;
   std::FILE* out_;
   std::string_view head_;
+  Extent extent_;
+  bool byOffset_;
   unsigned threads_;
   BoundedQueue<Job> work_;
-  BoundedQueue<std::shared_ptr<SliceQueue>> order_;
+  BoundedQueue<std::shared_ptr<SliceResult>> order_;
+  bool onThisThread_;
+  bool handOffs_;  // each slice waits for the one before: its state, or whether the input ended
   BufferPool inputBuffers_;
   BufferPool outputBuffers_;
   std::vector<std::thread> helpers_;  // converting threads besides the calling one; the reader starts them
-  bool byOffset_;
   std::shared_ptr<StateHandOff> nextStart_ = std::make_shared<StateHandOff>();  // the reader's
+  std::uint64_t sliceIndex_ = 0;     // the reader's: the next slice handed out by offset
+  std::size_t headAt_ = 0;           // the reader's: how much of the head has been handed out
+  std::atomic<std::uint64_t> bytesRead_ = 0;
   std::atomic<bool> atEnd_ = false;  // a slice read by offset came back short
   std::atomic<int> readError_ = 0;   // errno of the first failed read
   int writeError_ = 0;
   std::atomic<bool> writeFailed_ = false;
 };
 
-StreamError StreamConverter::Run(std::FILE* in, std::FILE* out, std::string_view head, bool unreadFile) {
-  return Pipeline(*this, in, out, head, unreadFile).Run();
+StreamError StreamConverter::Run(std::FILE* in, std::FILE* out, std::string_view head, bool unreadFile,
+                                 bool onThisThread) {
+  return Pipeline(*this, in, out, head, unreadFile, onThisThread).Run();
 }
 
 }  // namespace tarvisk::cli

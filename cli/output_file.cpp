@@ -22,15 +22,18 @@ constexpr std::size_t kLongestFileName = 255;
 
 // A hidden name beside the target; the random part keeps two runs on one folder apart. A target
 // whose name is already near the limit gets a short name of fixed form instead.
-fs::path TemporaryNameFor(const fs::path& target, unsigned attempt) {
-  static std::mt19937 generator{std::random_device{}()};
+fs::path TemporaryNameFor(const fs::path& folder, const fs::path& target, unsigned attempt) {
+  thread_local std::mt19937 generator{std::random_device{}()};
   const std::string suffix = Message(".", std::to_string(generator()), "-", std::to_string(attempt), ".tmp");
   fs::path hidden(".");
   hidden += target.filename();
   hidden += suffix;
   if (hidden.native().size() > kLongestFileName) hidden = fs::path(Message(".tarvisk", suffix));
-  return target.parent_path() / hidden;
+  return folder / hidden;
 }
+
+// The folder refuses new files, though the file in it may be written.
+bool FolderRefusesNewFiles(int error) { return error == EACCES || error == EPERM; }
 
 // Follows a chain of symbolic links to the name it ends at (which need not exist yet).
 std::optional<std::string> FollowLinks(const fs::path& name, fs::path& target) {
@@ -97,12 +100,24 @@ std::optional<std::string> OutputFile::Open() {
   if (!MayWrite(target_)) return ErrnoReason();
   if (HasNoWriteBit(status.permissions())) return "the file is read-only";
   if (fs::hard_link_count(target_, error) > 1) way_ = Way::InPlace;
-  return OpenTemporary(way_ == Way::Replace);
+  std::optional<std::string> reason = OpenTemporary(way_ == Way::Replace);
+  if (!reason || !FolderRefusesNewFiles(errno)) return reason;
+  // No new file may be made beside it: the result is made whole in the system's temporary folder
+  // and then copied into the file in place.
+  const fs::path elsewhere = fs::temp_directory_path(error);
+  if (error) return reason;
+  way_ = Way::InPlace;
+  if (OpenTemporary(false, elsewhere)) return reason;
+  return std::nullopt;
 }
 
 std::optional<std::string> OutputFile::OpenTemporary(bool keepAttributes) {
+  return OpenTemporary(keepAttributes, target_.parent_path());
+}
+
+std::optional<std::string> OutputFile::OpenTemporary(bool keepAttributes, const fs::path& folder) {
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    temporary_ = TemporaryNameFor(target_, attempt);
+    temporary_ = TemporaryNameFor(folder, target_, attempt);
     file_ = CreateNewFile(temporary_);
     if (file_ != nullptr) {
       RememberTemporaryFile(temporary_);
@@ -115,7 +130,7 @@ std::optional<std::string> OutputFile::OpenTemporary(bool keepAttributes) {
   return ErrnoReason();
 }
 
-std::optional<std::string> OutputFile::Commit() {
+std::optional<std::string> OutputFile::Commit(bool diskLater) {
   std::FILE* file = file_;
   file_ = nullptr;
   switch (way_) {
@@ -127,15 +142,28 @@ std::optional<std::string> OutputFile::Commit() {
     case Way::InPlace:
       break;
   }
-  std::optional<std::string> reason = Close(file, true);
+  const bool waits = diskLater && way_ == Way::Replace && kFlushesWholeFileSystems;
+  std::optional<std::string> reason = Close(file, !waits);
   if (!reason && way_ == Way::InPlace) return CopyInPlace();
-  if (!reason) {
-    const std::string moved = MoveIntoPlace(temporary_, target_);
-    if (!moved.empty()) reason = moved;
+  if (!reason && waits) {
+    waiting_ = true;
+    return std::nullopt;
   }
-  if (reason) {
+  if (!reason) {
+    waiting_ = true;
+    return Place();
+  }
+  Discard();
+  return reason;
+}
+
+std::optional<std::string> OutputFile::Place() {
+  if (!waiting_) return std::nullopt;
+  waiting_ = false;
+  const std::string moved = MoveIntoPlace(temporary_, target_);
+  if (!moved.empty()) {
     Discard();
-    return reason;
+    return moved;
   }
   ForgetTemporaryFile(temporary_);
   temporary_.clear();

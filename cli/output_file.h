@@ -10,6 +10,8 @@
 //   a file with several names    the complete temporary file is copied into it in place, so that
 //                                every name sees the new text; should that copy fail, the temporary
 //                                file is kept and named in the message
+//   a writable file in a folder  the result is made whole in the system's temporary folder, then
+//   that forbids new files       copied into the file in place, as for several names
 //   a read-only file, a folder   refused
 #pragma once
 
@@ -32,13 +34,20 @@ class OutputFile {
   std::optional<std::string> Open();
   std::FILE* Stream() const { return file_; }
   // Flushes and closes everything and puts the result in place; the reason on failure, the old
-  // file then being unchanged (but for the in-place case above).
-  std::optional<std::string> Commit();
+  // file then being unchanged (but for the in-place case above). `diskLater`: where the system can
+  // push a whole file system to the disk at once (FlushFileSystemToDisk), a result to be renamed
+  // into place is only closed and waits; the caller flushes its file system (TemporaryFolder) and
+  // then calls Place, so that many small results pay for one flush instead of one each.
+  std::optional<std::string> Commit(bool diskLater = false);
+  bool Waiting() const { return waiting_; }
+  std::filesystem::path TemporaryFolder() const { return temporary_.parent_path(); }
+  std::optional<std::string> Place();
 
  private:
   enum class Way { StandardOutput, Straight, Replace, InPlace };
 
   std::optional<std::string> OpenTemporary(bool keepAttributes);
+  std::optional<std::string> OpenTemporary(bool keepAttributes, const std::filesystem::path& folder);
   std::optional<std::string> CopyInPlace();
   void Discard();
 
@@ -47,6 +56,7 @@ class OutputFile {
   std::filesystem::path temporary_;
   Way way_ = Way::Replace;
   std::FILE* file_ = nullptr;
+  bool waiting_ = false;  // closed, not yet renamed into place
 };
 
 // `bytes` as the whole of the output `name`; the reason on failure.

@@ -55,9 +55,16 @@ struct FileIdentity {
 };
 // Nothing when the name leads to no file.
 std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);
+// The file standard input reads (shell redirection `< file`); nothing for a pipe, a terminal or none.
+std::optional<FileIdentity> IdentityOfStandardInput();
 
 // Pushes a written file's data to the disk before it is renamed into place. False on failure.
 bool FlushToDisk(std::FILE* file);
+
+// Where true, FlushFileSystemToDisk pushes every written file of the file system that holds
+// `folder` to the disk in one call (Linux: syncfs); false (errno set) on failure.
+extern const bool kFlushesWholeFileSystems;
+bool FlushFileSystemToDisk(const std::filesystem::path& folder);
 
 // Moves `from` over `to` in one step, replacing `to` if it exists. An empty string on success,
 // otherwise the system's reason.

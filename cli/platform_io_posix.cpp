@@ -111,9 +111,36 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
   return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
+std::optional<FileIdentity> IdentityOfStandardInput() {
+  struct stat status {};
+  if (::fstat(STDIN_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
 bool FlushToDisk(std::FILE* file) {
   return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
 }
+
+#ifdef __linux__
+const bool kFlushesWholeFileSystems = true;
+
+bool FlushFileSystemToDisk(const std::filesystem::path& folder) {
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  const bool flushed = ::syncfs(descriptor) == 0;
+  const int reason = errno;
+  ::close(descriptor);
+  errno = reason;
+  return flushed;
+}
+#else
+const bool kFlushesWholeFileSystems = false;
+
+bool FlushFileSystemToDisk(const std::filesystem::path&) {
+  errno = ENOTSUP;
+  return false;
+}
+#endif
 
 namespace {
 

@@ -206,16 +206,30 @@ bool MayWrite(const std::filesystem::path& path) {
 // file's attributes and security settings.
 void CopyOwnerAndPermissions(std::FILE*, const std::filesystem::path&) {}
 
+namespace {
+
+std::optional<FileIdentity> IdentityOfHandle(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileInformationByHandle(file, &info) == 0) return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber,
+                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+}  // namespace
+
 std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
   const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION info{};
-  const bool known = GetFileInformationByHandle(file, &info) != 0;
+  const std::optional<FileIdentity> identity = IdentityOfHandle(file);
   CloseHandle(file);
-  if (!known) return std::nullopt;
-  return FileIdentity{info.dwVolumeSerialNumber,
-                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  return identity;
+}
+
+std::optional<FileIdentity> IdentityOfStandardInput() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (input == INVALID_HANDLE_VALUE || input == nullptr || GetFileType(input) != FILE_TYPE_DISK) return std::nullopt;
+  return IdentityOfHandle(input);
 }
 
 // A console interrupt ends the process while its files are open, and Windows removes no open file;
@@ -226,6 +240,14 @@ bool FlushToDisk(std::FILE* file) {
   if (std::fflush(file) != 0) return false;
   const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
   return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
+}
+
+// Flushing a whole volume needs an administrator: each file is flushed on its own instead.
+const bool kFlushesWholeFileSystems = false;
+
+bool FlushFileSystemToDisk(const std::filesystem::path&) {
+  errno = ENOSYS;
+  return false;
 }
 
 // ReplaceFileW keeps an existing file's attributes and security settings; a new name is a plain move.

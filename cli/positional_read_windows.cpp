@@ -3,9 +3,11 @@
 #endif
 #include <windows.h>
 #include <io.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 
 #include "cli/positional_read.h"
 
@@ -43,5 +45,40 @@ bool ReadAt(std::FILE* file, std::uint64_t offset, char* buffer, std::size_t siz
   }
   return true;
 }
+
+// Through the stream, so that whatever standard output does for a console still happens.
+bool WriteAll(std::FILE* file, const char* data, std::size_t size) {
+  return std::fwrite(data, 1, size, file) == size;
+}
+
+std::optional<std::uint64_t> FileSize(std::FILE* file) {
+  struct _stati64 info {};
+  if (_fstati64(_fileno(file), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) return std::nullopt;
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::optional<std::uint64_t> StreamPosition(std::FILE* file) {
+  const __int64 position = _ftelli64(file);
+  if (position < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(position);
+}
+
+void SetStreamPosition(std::FILE* file, std::uint64_t position) {
+  _fseeki64(file, static_cast<__int64>(position), SEEK_SET);
+}
+
+unsigned UsableProcessors() {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+    unsigned count = 0;
+    for (; process != 0; process &= process - 1) ++count;
+    return count;
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// A Windows pipe's buffer is fixed when it is made.
+void EnlargePipeBuffer(std::FILE*) {}
 
 }  // namespace tarvisk::cli

@@ -1,13 +1,16 @@
 // The converter's course: read the command line, build the table, check that no result would land
 // on an input, then convert every input.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <map>
+#include <memory>
 #include <new>
 #include <system_error>
+#include <thread>
 
 #include "cli/analysis_commands.h"
 #include "cli/convert.h"
@@ -19,12 +22,29 @@
 #include "cli/platform_io.h"
 #include "cli/report.h"
 #include "cli/table_spec.h"
+#include "cli/temporary_files.h"
 #include "table/charset_file.h"
 
 namespace tarvisk::cli {
 namespace {
 
 using std::filesystem::path;
+
+// Messages for standard error held back, so that files converted side by side speak in input order.
+using Lines = std::vector<std::string>;
+
+void Say(const std::string& message, Lines* later = nullptr) {
+  if (later != nullptr) {
+    later->push_back(message);
+  } else {
+    Report({kExitSuccess, message});
+  }
+}
+
+int ReportOrHold(const Failure& failure, Lines* later) {
+  Say(failure.message, later);
+  return failure.exitCode;
+}
 
 // One result per input file inside `directory`, under the input's own file name.
 path ResultInDirectory(const path& directory, const path& input) {
@@ -63,6 +83,12 @@ ReadFiles FilesRead(const Settings& settings) {
     if (IsStandardInput(input)) continue;
     if (const auto identity = IdentityOf(input)) files.inputs.emplace(*identity, input);
   }
+  // Standard input redirected from a file (`< file`) reads that file like a name given.
+  const bool readsStandardInput = settings.inputs.empty() ||
+                                  std::find(settings.inputs.begin(), settings.inputs.end(), path("-")) != settings.inputs.end();
+  if (const auto identity = readsStandardInput ? IdentityOfStandardInput() : std::nullopt) {
+    files.inputs.emplace(*identity, path("-"));
+  }
   for (const TableStep& step : settings.tableSteps) {
     if (!ReadsCharsetFile(step)) continue;
     if (const auto identity = IdentityOf(step.path)) files.charsetFiles.emplace(*identity, step.path);
@@ -98,7 +124,7 @@ std::optional<Failure> CheckOutputs(const Settings& settings) {
         IsStandardInput(output.name) ? std::nullopt : IdentityOf(output.name);
     if (identity) {
       if (const auto input = read.inputs.find(*identity); input != read.inputs.end()) {
-        return Failure{kExitUsage, Message(output.role, " would overwrite the input ", Quoted(input->second))};
+        return Failure{kExitUsage, Message(output.role, " would overwrite the input ", InputName(input->second))};
       }
     }
     const PlannedOutput* earlier = nullptr;
@@ -138,12 +164,31 @@ std::optional<Failure> SaveTable(const SubstitutionTable& table, const path& nam
   return std::nullopt;
 }
 
+// A file that changed size while it was read, in one line: what the result holds of it.
+std::string ChangeText(const InputChange& change) {
+  const std::string sizes = Message("changed size while it was read (", std::to_string(change.sizeAtStart),
+                                    " bytes at the start, ", std::to_string(change.sizeAtEnd), " at the end)");
+  if (change.read < change.expected) {
+    return Message(sizes, ": the result holds only the first ", std::to_string(change.read), " of its ",
+                   std::to_string(change.expected), " bytes");
+  }
+  return Message(sizes, ": the result holds the ", std::to_string(change.expected), " bytes it had at the start");
+}
+
+// How a conversion goes: `onThisThread` starts no thread (the caller converts many files side by
+// side); `later` holds its messages back.
+struct Course {
+  bool onThisThread = false;
+  Lines* later = nullptr;
+};
+
 // Converts one input into an open output; `outputName` only names it in messages. An input whose
 // start was read ahead (to choose a table) is converted from that start on. `outputFailed` says that
 // the failure was in writing, which ends the output.
-std::optional<Failure> ConvertInput(const ConversionPlan& plan, const path& input, HeldStreams& held,
-                                    std::FILE* out, const std::string& outputName, bool& outputFailed) {
-  HeldStream* ahead = held.Take(input);
+std::optional<Failure> ConvertInput(const ConversionPlan& plan, const path& input, HeldStreams* held,
+                                    std::FILE* out, const std::string& outputName, bool& outputFailed,
+                                    const Course& course) {
+  HeldStream* ahead = held != nullptr ? held->Take(input) : nullptr;
   std::FILE* in = ahead != nullptr           ? ahead->stream
                   : IsStandardInput(input) ? BinaryStandardInput()
                                            : OpenForReading(input);
@@ -152,16 +197,23 @@ std::optional<Failure> ConvertInput(const ConversionPlan& plan, const path& inpu
     return Failure{kExitInputOutput, Message("cannot open ", inputName, ": ", std::strerror(errno))};
   }
   StreamConverter converter(plan);
-  // A file opened here, with nothing read from it yet, may be read in pieces by offset.
-  const bool unreadFile = ahead == nullptr && !IsStandardInput(input);
+  // An input none of which was read ahead may be read in pieces by offset when it is a regular
+  // file (standard input too, from where it stands).
+  const bool unreadFile = ahead == nullptr;
   const StreamError error =
-      converter.Run(in, out, ahead != nullptr ? ahead->head : std::string_view(), unreadFile);
+      converter.Run(in, out, ahead != nullptr ? ahead->head : std::string_view(), unreadFile, course.onThisThread);
   const std::string reason = std::strerror(errno);
   if (const std::string lost = ReadingLossesText(converter.ReadingLosses()); !lost.empty()) {
-    WriteErrorLine(Message("tarvisk-cli: ", inputName, ": ", lost));
+    Say(Message(inputName, ": ", lost), course.later);
   }
   if (ahead != nullptr) ahead->head.clear();
   if (ahead == nullptr && !IsStandardInput(input)) std::fclose(in);
+  if (const auto& change = converter.Change(); change && error != StreamError::Shortened) {
+    Say(Message(inputName, ": ", ChangeText(*change)), course.later);
+  }
+  if (error == StreamError::Shortened) {
+    return Failure{kExitInputOutput, Message(inputName, ": ", ChangeText(*converter.Change()))};
+  }
   if (error == StreamError::Read) return Failure{kExitInputOutput, Message("cannot read ", inputName, ": ", reason)};
   if (error == StreamError::Write) {
     outputFailed = true;
@@ -175,29 +227,133 @@ std::vector<path> InputsOrStandardInput(const Settings& settings) {
   return settings.inputs;
 }
 
-// All inputs into one output, which (when it is a file) appears only when the writing is complete.
-// An input that cannot be read is reported and the others are still converted, as cat does; when
-// none could be, a file output is not made at all.
-int ConvertToOutput(const ConversionPlan& plan, const std::vector<path>& inputs, HeldStreams& held,
-                    const path& name) {
-  OutputFile file(name);
+// All inputs into one output, `file`, which (when it is a file) appears only when the writing is
+// complete. An input that cannot be read is reported and the others are still converted, as cat
+// does; when none could be, a file output is not made at all. With `diskLater` a result that waits
+// for its flush to the disk (OutputFile::Commit) is left waiting.
+int ConvertInto(OutputFile& file, const ConversionPlan& plan, const std::vector<path>& inputs, HeldStreams* held,
+                const path& name, const Course& course, bool diskLater) {
   if (const auto reason = file.Open()) {
-    return Report({kExitInputOutput, Message("cannot write ", OutputName(name), ": ", *reason)});
+    return ReportOrHold({kExitInputOutput, Message("cannot write ", OutputName(name), ": ", *reason)}, course.later);
   }
   int exitCode = kExitSuccess;
   bool anyConverted = false;
   for (const path& input : inputs) {
     bool outputFailed = false;
-    if (const auto failure = ConvertInput(plan, input, held, file.Stream(), OutputName(name), outputFailed)) {
-      exitCode = Report(*failure);
+    if (const auto failure = ConvertInput(plan, input, held, file.Stream(), OutputName(name), outputFailed, course)) {
+      exitCode = ReportOrHold(*failure, course.later);
       if (outputFailed) return exitCode;
     } else {
       anyConverted = true;
     }
   }
   if (!anyConverted) return exitCode;
-  if (const auto reason = file.Commit()) {
-    return Report({kExitInputOutput, Message("cannot write ", OutputName(name), ": ", *reason)});
+  if (const auto reason = file.Commit(diskLater)) {
+    return ReportOrHold({kExitInputOutput, Message("cannot write ", OutputName(name), ": ", *reason)}, course.later);
+  }
+  return exitCode;
+}
+
+int ConvertToOutput(const ConversionPlan& plan, const std::vector<path>& inputs, HeldStreams* held,
+                    const path& name) {
+  OutputFile file(name);
+  return ConvertInto(file, plan, inputs, held, name, Course{}, false);
+}
+
+// Files up to this size are converted side by side, each on one thread from start to end; a larger
+// one, or a stream, gets every thread for itself in its turn.
+constexpr std::uintmax_t kSmallFileBytes = 4u << 20;
+
+bool ConvertsAlone(const path& input, const HeldStreams& held) {
+  if (held.Find(input) != nullptr || IsStreamInput(input)) return true;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(input, error);
+  return !error && size > kSmallFileBytes;  // one that cannot be read fails in its turn and says why
+}
+
+// One small file's conversion: its result, perhaps waiting for the flush to the disk, and what it
+// has to say.
+struct SmallFile {
+  std::unique_ptr<OutputFile> file;
+  int exitCode = kExitSuccess;
+  Lines lines;
+};
+
+void ConvertSmallFile(const ConversionPlan& plan, const path& input, const path& directory, SmallFile& result) {
+  const path name = ResultInDirectory(directory, input);
+  try {
+    result.file = std::make_unique<OutputFile>(name);
+    const Course course{true, &result.lines};
+    result.exitCode = ConvertInto(*result.file, plan, {input}, nullptr, name, course, true);
+  } catch (const std::bad_alloc&) {
+    result.exitCode = ReportOrHold({kExitInputOutput, "out of memory"}, &result.lines);
+  } catch (const std::exception& error) {
+    result.exitCode = ReportOrHold({kExitInputOutput, Message("stopped: ", error.what())}, &result.lines);
+  }
+}
+
+// The results waiting in `files` pushed to the disk, one flush per file system, then renamed into
+// place in input order.
+void PlaceSmallFiles(std::vector<SmallFile>& files, const std::vector<path>& inputs, std::size_t from,
+                     const path& directory) {
+  std::map<std::uint64_t, std::string> failedDevices;  // a file system whose flush failed, and why
+  std::map<std::uint64_t, bool> flushed;
+  for (SmallFile& result : files) {
+    if (result.file == nullptr || !result.file->Waiting()) continue;
+    const std::optional<FileIdentity> folder = IdentityOf(result.file->TemporaryFolder());
+    const std::uint64_t device = folder ? folder->device : 0;
+    if (flushed.count(device) != 0) continue;
+    flushed[device] = true;
+    if (!FlushFileSystemToDisk(result.file->TemporaryFolder())) failedDevices[device] = std::strerror(errno);
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    SmallFile& result = files[i];
+    if (result.file == nullptr || !result.file->Waiting()) continue;
+    const std::optional<FileIdentity> folder = IdentityOf(result.file->TemporaryFolder());
+    const auto failed = failedDevices.find(folder ? folder->device : 0);
+    std::optional<std::string> reason;
+    if (failed != failedDevices.end()) {
+      reason = failed->second;
+    } else {
+      reason = result.file->Place();
+    }
+    result.file.reset();  // removes a temporary file that was not placed
+    if (reason) {
+      const path name = ResultInDirectory(directory, inputs[from + i]);
+      result.exitCode = ReportOrHold({kExitInputOutput, Message("cannot write ", OutputName(name), ": ", *reason)}, &result.lines);
+    }
+  }
+}
+
+// Converts inputs [from, to), small files all, on a few threads started once, each taking the next
+// file. They go in groups, each of which is flushed to the disk at once and then renamed into
+// place; the messages come out in input order, a group's once it is done.
+int ConvertSideBySide(const ConversionPlan& plan, const std::vector<path>& inputs, std::size_t from, std::size_t to,
+                      const path& directory) {
+  // Each waiting result holds a temporary file, which must be removed on an interruption.
+  const std::size_t group = kTemporaryFilesKept / 2;
+  const std::size_t threads = std::clamp<std::size_t>(std::min<std::size_t>(plan.jobs, to - from), 1, group);
+  int exitCode = kExitSuccess;
+  for (std::size_t start = from; start < to; start += group) {
+    const std::size_t end = std::min(to, start + group);
+    std::vector<SmallFile> files(end - start);
+    std::atomic<std::size_t> next = start;
+    const auto work = [&] {
+      for (std::size_t at; (at = next++) < end;) ConvertSmallFile(plan, inputs[at], directory, files[at - start]);
+    };
+    std::vector<std::thread> workers;
+    // A worker the system cannot start (no memory or threads left) is done without.
+    try {
+      for (std::size_t i = 1; i < std::min(threads, end - start); ++i) workers.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
+    work();
+    for (std::thread& worker : workers) worker.join();
+    PlaceSmallFiles(files, inputs, start, directory);
+    for (const SmallFile& result : files) {
+      for (const std::string& line : result.lines) Say(line);
+      if (result.exitCode != kExitSuccess) exitCode = result.exitCode;
+    }
   }
   return exitCode;
 }
@@ -206,9 +362,14 @@ int ConvertToOutput(const ConversionPlan& plan, const std::vector<path>& inputs,
 int ConvertToDirectory(const ConversionPlan& plan, const Settings& settings, HeldStreams& held,
                        const path& directory) {
   int exitCode = kExitSuccess;
-  for (const path& input : settings.inputs) {
-    const int result = ConvertToOutput(plan, {input}, held, ResultInDirectory(directory, input));
+  const std::vector<path>& inputs = settings.inputs;
+  for (std::size_t at = 0; at < inputs.size();) {
+    std::size_t end = at;
+    while (end < inputs.size() && !ConvertsAlone(inputs[end], held)) ++end;
+    const int result = end > at ? ConvertSideBySide(plan, inputs, at, end, directory)
+                                : ConvertToOutput(plan, {inputs[at]}, &held, ResultInDirectory(directory, inputs[at]));
     if (result != kExitSuccess) exitCode = result;
+    at = std::max(end, at + 1);
   }
   return exitCode;
 }
@@ -254,7 +415,7 @@ int Convert(const std::vector<Argument>& arguments) {
     if (const auto problem = MakeOutputDirectory(*settings->outputDirectory)) return Report(*problem);
     return ConvertToDirectory(plan, *settings, held, *settings->outputDirectory);
   }
-  return ConvertToOutput(plan, InputsOrStandardInput(*settings), held, settings->outputFile.value_or("-"));
+  return ConvertToOutput(plan, InputsOrStandardInput(*settings), &held, settings->outputFile.value_or("-"));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ struct Slot {
   std::array<Char, kLongestName> name{};
 };
 
-std::array<Slot, 32> slots;
+std::array<Slot, kTemporaryFilesKept> slots;
 
 }  // namespace
 

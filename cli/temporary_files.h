@@ -2,9 +2,14 @@
 // kill) removes them instead of leaving hidden, half-written files beside the results.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 
 namespace tarvisk::cli {
+
+// How many temporary files are remembered at once; more are made but not removed on an
+// interruption. Many small results wait in theirs for one flush to the disk together.
+constexpr std::size_t kTemporaryFilesKept = 1024;
 
 // Adds a temporary file that exists from now on; a name too long to keep is not kept.
 void RememberTemporaryFile(const std::filesystem::path& path);

@@ -8,9 +8,36 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // UTF-8 into a code page, and at the input's start a byte-order mark left out (when `markMayLead`).
+// Pieces of one input can be read side by side: the state handed across is a few bytes held back,
+// packed with their count into a number, with a mark once the input's start is past. Before that
+// they are the first bytes while they may still be a mark; after it, the sequence cut short (at
+// most 3 bytes).
 class Utf8ReadStage final : public StreamStage {
  public:
   Utf8ReadStage(CodePage page, bool markMayLead) : reader_(page), markMayLead_(markMayLead), atStart_(markMayLead) {}
+  bool Resumable() const override { return true; }
+  std::uint64_t StateAfter(std::string_view piece, std::uint64_t before) const override {
+    if (!markMayLead_ || (before & kPastStart) != 0) {
+      return Packed(Utf8ToCodePageReader::PendingAfter(Unpacked(before), piece)) | kPastStart;
+    }
+    const std::string head = Unpacked(before);
+    if (piece.size() > 2 * kByteOrderMark.size()) {
+      // A mark at the start cannot reach the last bytes, which alone decide.
+      return Packed(Utf8ToCodePageReader::PendingAfter({}, piece)) | kPastStart;
+    }
+    std::string read = head + std::string(piece);
+    if (read.size() < kByteOrderMark.size() && kByteOrderMark.substr(0, read.size()) == read) return Packed(read);
+    if (read.substr(0, kByteOrderMark.size()) == kByteOrderMark) read.erase(0, kByteOrderMark.size());
+    return Packed(Utf8ToCodePageReader::PendingAfter({}, read)) | kPastStart;
+  }
+  // Only the thread that reads the input's start learns whether it began with a mark.
+  void Resume(std::uint64_t state) override {
+    marked_ = false;
+    atStart_ = markMayLead_ && (state & kPastStart) == 0;
+    head_ = atStart_ ? Unpacked(state) : std::string();
+    reader_.Resume(atStart_ ? std::string() : Unpacked(state));
+  }
+  std::optional<Utf8ReadingLosses> TakeLosses() override { return reader_.TakeLosses(); }
   void Feed(std::string_view piece, std::string& out) override {
     if (atStart_) {
       // The mark may come cut over pieces: hold the bytes until it is clear whether they are one.
@@ -40,6 +67,20 @@ class Utf8ReadStage final : public StreamStage {
   }
 
  private:
+  static constexpr std::uint64_t kPastStart = std::uint64_t{1} << 32;
+  static std::uint64_t Packed(std::string_view bytes) {
+    std::uint64_t state = bytes.size();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      state |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * (i + 1));
+    }
+    return state;
+  }
+  static std::string Unpacked(std::uint64_t state) {
+    std::string bytes(static_cast<std::size_t>(state & 0xFF), '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((state >> (8 * (i + 1))) & 0xFF);
+    return bytes;
+  }
+
   Utf8ToCodePageReader reader_;
   bool markMayLead_;
   bool marked_ = false;

@@ -34,6 +34,9 @@ class StreamStage {
   virtual void Resume(std::uint64_t /*state*/) {}
   // What the stage could not carry over (a UTF-8 reading's), when it is one that can lose any.
   virtual const Utf8ReadingLosses* Losses() const { return nullptr; }
+  // The same since the last call, handed over, so that pieces converted on several threads can be
+  // counted in the input's order; nothing for a stage that loses nothing.
+  virtual std::optional<Utf8ReadingLosses> TakeLosses() { return std::nullopt; }
   // For the first UTF-8 reading, once its first bytes are seen: whether they were a byte-order mark.
   virtual std::optional<bool> LeadingByteOrderMark() const { return std::nullopt; }
 };

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "strings/utf8_russian_blocks.h"
 
@@ -182,6 +183,24 @@ void Utf8ToCodePageReader::Feed(std::string_view chunk, std::string& out) {
   }
   const std::size_t used = DecodeSome(chunk, out, false);
   pending_.assign(chunk.substr(used));
+}
+
+Utf8ReadingLosses Utf8ToCodePageReader::TakeLosses() { return std::exchange(losses_, Utf8ReadingLosses{}); }
+
+// A sequence cut short starts at a lead byte followed by continuation bytes alone, and a lead byte
+// is never read as part of the sequence before it: so the bytes from the last one that is not a
+// continuation are held back when they are a prefix, and nothing is otherwise.
+std::string Utf8ToCodePageReader::PendingAfter(std::string_view before, std::string_view chunk) {
+  constexpr std::size_t kLongestPending = 3;
+  std::string tail;
+  if (chunk.size() < kLongestPending) tail.assign(before);
+  tail.append(chunk.substr(chunk.size() - std::min(chunk.size(), kLongestPending)));
+  if (tail.size() > kLongestPending) tail.erase(0, tail.size() - kLongestPending);
+  for (std::size_t at = tail.size(); at-- > 0;) {
+    if ((static_cast<unsigned char>(tail[at]) & 0xC0) == 0x80) continue;
+    return IsSequencePrefix(std::string_view(tail).substr(at)) ? tail.substr(at) : std::string();
+  }
+  return {};
 }
 
 void Utf8ToCodePageReader::Finish(std::string& out) {

@@ -45,6 +45,15 @@ class Utf8ToCodePageReader {
   // Ends the input: a sequence still cut short is kept byte by byte and counted as invalid.
   void Finish(std::string& out);
   const Utf8ReadingLosses& Losses() const { return losses_; }
+  // The losses so far, handed over; the count starts again from nothing.
+  Utf8ReadingLosses TakeLosses();
+
+  // The one state carried from chunk to chunk is the sequence cut short (at most 3 bytes). It follows
+  // from the last bytes alone, so pieces of one text can be read side by side: PendingAfter says
+  // what a reader holding `before` holds after `chunk`, and Resume puts a reader in that state.
+  static std::string PendingAfter(std::string_view before, std::string_view chunk);
+  const std::string& Pending() const { return pending_; }
+  void Resume(std::string_view pending) { pending_.assign(pending); }
 
  private:
   std::size_t DecodeSome(std::string_view utf8, std::string& out, bool atEnd);

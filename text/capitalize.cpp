@@ -89,24 +89,26 @@ bool SpaceCapitalizer::StateAfter(std::string_view chunk, bool before) {
   return Maps().lower[static_cast<unsigned char>(chunk.back())] == ' ';
 }
 
+// The whole chunk is lower-cased by the table lookup first, into the output; then one pass moves
+// each byte back over the spaces dropped, upper-casing the one after a space. Whether a byte is
+// capitalised follows from the byte before it as read, not from the work on it, so the pass has
+// no chain from byte to byte and no branch (spaces come as randomly as the text).
 void SpaceCapitalizer::Feed(std::string_view chunk, std::string& out) {
-  // Sized for the case without spaces, then cut to what was written.
   const std::size_t start = out.size();
   out.resize(start + chunk.size());
-  char* dst = out.data() + start;
+  char* const begin = out.data() + start;
+  Lowering().Run(reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size(), begin);
   const CaseMaps& maps = Maps();
   bool capitalizeNext = capitalizeNext_;
-  for (char raw : chunk) {
-    unsigned char c = maps.lower[static_cast<unsigned char>(raw)];
-    if (capitalizeNext) {
-      c = maps.upper[c];
-      capitalizeNext = false;
-    }
-    if (c == ' ') {
-      capitalizeNext = true;
-      continue;
-    }
-    *dst++ = static_cast<char>(c);
+  char* dst = begin;
+  // A lower-cased byte is a space exactly when its upper case is: the test may look at either.
+  // The choice between the two cases is a mask, which the compiler cannot turn back into a branch.
+  for (const char* p = begin; p != begin + chunk.size(); ++p) {
+    const auto lower = static_cast<unsigned char>(*p);
+    const auto upperMask = static_cast<unsigned char>(0u - static_cast<unsigned>(capitalizeNext));
+    *dst = static_cast<char>((maps.upper[lower] & upperMask) | (lower & ~upperMask));
+    capitalizeNext = lower == ' ';
+    dst += capitalizeNext ? 0 : 1;
   }
   capitalizeNext_ = capitalizeNext;
   out.resize(static_cast<std::size_t>(dst - out.data()));

@@ -1,6 +1,8 @@
 // tarvisk-cli's --guess, --table best and --learn end to end: the built program runs on files in a
 // scratch folder with the tables the build put beside it, and its output, messages, exit code and
 // written files are checked.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
@@ -242,14 +244,19 @@ TEST_F(AnalysisTest, ShippedTablesAreFoundByTheirName) {
   EXPECT_EQ(Run({"--table", "no-such-table"}, broken).exitCode, 1);
 }
 
-TEST_F(AnalysisTest, CharsetsOptionNamesTheFolderOfTables) {
-  fs::create_directories(Work("mine"));
-  SubstitutionTable latinToA;  // every small Latin letter to а: more Russian than Latin
+// Every small Latin letter to а: more Russian than Latin.
+SubstitutionTable LatinToA() {
+  SubstitutionTable latinToA;
   for (int code = 1; code < kTableSize; ++code) {
     latinToA.entries[static_cast<std::size_t>(code)] = std::string(1, static_cast<char>(code));
   }
   for (int code = 'a'; code <= 'z'; ++code) latinToA.entries[static_cast<std::size_t>(code)] = "\xE0";
-  WriteFile(Work("mine/LATIN.CHARSET"), WriteCharsetFile(latinToA));
+  return latinToA;
+}
+
+TEST_F(AnalysisTest, CharsetsOptionNamesTheFolderOfTables) {
+  fs::create_directories(Work("mine"));
+  WriteFile(Work("mine/LATIN.CHARSET"), WriteCharsetFile(LatinToA()));
   WriteFile(Work("mine/notes.txt"), "not a table");
   const RunResult result = Run({"--charsets", "mine", "--guess"}, "hello");
   ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -289,6 +296,23 @@ TEST_F(AnalysisTest, AnEmptyTableIsNeverARepair) {
   // NULs alone are nothing to be sure of.
   WriteFile(Work("nuls.bin"), std::string(200, '\0'));
   EXPECT_EQ(ParseGuess(Run({"--guess", "nuls.bin"}).out).verdict.find("almost certain"), std::string::npos);
+}
+
+// A FIFO under a table's name would block the reading for ever: only plain files are tables.
+TEST_F(AnalysisTest, CharsetsFolderReadsOnlyPlainFiles) {
+  fs::create_directories(Work("mine"));
+  WriteFile(Work("mine/latin.charset"), WriteCharsetFile(LatinToA()));
+  ASSERT_EQ(::mkfifo(Work("mine/fifo.charset").c_str(), 0600), 0);
+  fs::create_directories(Work("mine/folder.charset"));
+  RunBounds bounds;
+  bounds.seconds = 20;
+  WriteFile(Work("in.txt"), "hello");
+  bounds.standardInput = Work("in.txt");
+  const RunResult result = RunBounded({"--charsets", "mine", "--guess"}, bounds);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const GuessOutput guess = ParseGuess(result.out);
+  ASSERT_EQ(guess.ranked.size(), 2u) << result.out;  // as it is, and the one table
+  EXPECT_EQ(guess.ranked[1].name, "latin.charset");
 }
 
 TEST_F(AnalysisTest, AFolderWithoutTablesIsAnError) {

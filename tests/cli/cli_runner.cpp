@@ -89,6 +89,9 @@ namespace {
       ::chdir(folder) != 0) {
     ::_exit(127);
   }
+  if (bounds.user != 0 && ::geteuid() == 0 && (::setgid(bounds.user) != 0 || ::setuid(bounds.user) != 0)) {
+    ::_exit(127);
+  }
   const rlim_t megabyte = 1 << 20;
   const rlimit file{bounds.fileMegabytes * megabyte, bounds.fileMegabytes * megabyte};
   ::setrlimit(RLIMIT_FSIZE, &file);

@@ -33,6 +33,7 @@ struct RunBounds {
   std::size_t fileMegabytes = 256;       // the largest file it may write; writing more fails (EFBIG)
   int seconds = 60;                      // then it is killed and the run reported as timed out
   std::function<void(pid_t)> whileRunning;  // called once the program has started
+  uid_t user = 0;  // when not 0 and the tests run as root, the program runs as this user (and group)
 };
 
 class CliRunnerTest : public ::testing::Test {

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -397,6 +399,54 @@ TEST_F(CliTest, OutDirWritesOneResultPerInput) {
   EXPECT_EQ(std::distance(fs::directory_iterator(Work("fixed")), fs::directory_iterator()), 2);
 }
 
+// Many files go side by side, one to a thread, and a large one with every thread in its turn; the
+// messages come in input order whatever the number of threads, each result is whole.
+TEST_F(CliTest, OutDirConvertsManyFilesSideBySideWithMessagesInOrder) {
+  fs::create_directories(Work("in"));
+  std::vector<std::string> arguments = {"--from", "utf8", "--to", "cp1251", "--out-dir", "out"};
+  std::vector<std::string> expectedLines;
+  std::vector<std::pair<std::string, std::string>> results;  // name, converted text
+  for (int i = 0; i < 240; ++i) {
+    const std::string name = "in/" + std::to_string(i) + ".txt";
+    arguments.push_back(name);
+    if (i % 37 == 5) {  // missing
+      expectedLines.push_back("tarvisk-cli: cannot open '" + name + "': No such file or directory");
+      continue;
+    }
+    std::string text = std::string(static_cast<std::size_t>(i * 97 % 5000), 'a') + "Привет " + std::to_string(i);
+    std::string converted = Utf8ToCp1251(text).value();
+    if (i % 3 == 0) {  // one character Windows-1251 lacks
+      text += "\xE4\xB8\xAD";
+      converted += "?";
+      expectedLines.push_back("tarvisk-cli: '" + name +
+                              "': 1 character that Windows-1251 has no code for became '?' (U+4E2D)");
+    }
+    if (i == 100) {  // a large one among them, past what goes side by side
+      const std::string line = "Большой файл, строка за строкой.\n";
+      while (text.size() < (5u << 20)) text += line;
+      converted = Utf8ToCp1251(text).value();
+    }
+    WriteFile(Work(name), text);
+    results.emplace_back(std::to_string(i) + ".txt", converted);
+  }
+  for (const char* jobs : {"1", "3", "16"}) {
+    SCOPED_TRACE(jobs);
+    fs::remove_all(Work("out"));
+    fs::create_directories(Work("out"));
+    std::vector<std::string> withJobs = {"--jobs", jobs};
+    withJobs.insert(withJobs.end(), arguments.begin(), arguments.end());
+    const RunResult result = Run(withJobs);
+    EXPECT_EQ(result.exitCode, 1);
+    std::vector<std::string> lines;
+    std::istringstream err(result.err);
+    for (std::string line; std::getline(err, line);) lines.push_back(line);
+    EXPECT_EQ(lines, expectedLines);
+    for (const auto& [name, converted] : results) ASSERT_EQ(ReadFile(Work("out/" + name)), converted) << name;
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(Work("out")), fs::directory_iterator())),
+              results.size());
+  }
+}
+
 TEST_F(CliTest, OutDirIsMadeWhenTheFolderAboveItExists) {
   WriteFile(Work("in.txt"), "abc");
   for (int run = 0; run < 2; ++run) {  // made the first time, there the second
@@ -417,6 +467,44 @@ TEST_F(CliTest, StandardOutputThatCannotBeWrittenIsAnError) {
 }
 
 // --- refused command lines and failing files ---------------------------------------------------
+
+// Standard input redirected from a file is that file: a result written over it loses the input as a
+// named input would, so it is refused the same way, whatever the output's role.
+TEST_F(CliTest, StandardInputFromAFileIsNeverOverwritten) {
+  fs::create_directories(Work("folder"));
+  WriteFile(Work("a.txt"), "keep me");
+  WriteFile(Work("folder/b.txt"), "keep me too");
+  WriteFile(Work("b.txt"), "input b");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string standardInput;
+  };
+  const std::vector<Case> cases = {
+      {{"-o", "a.txt"}, "a.txt"},
+      {{"-o", "a.txt", "-"}, "a.txt"},
+      {{"-o", "./a.txt", "b.txt", "-"}, "a.txt"},
+      {{"--save-table", "a.txt"}, "a.txt"},
+      {{"--save-table", "folder/b.txt", "-o", "c.txt"}, "folder/b.txt"},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const auto& a : c.arguments) trace += a + " ";
+    SCOPED_TRACE(trace + "< " + c.standardInput);
+    RunBounds bounds;
+    bounds.standardInput = Work(c.standardInput);
+    const RunResult result = RunBounded(c.arguments, bounds);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("would overwrite the input standard input"), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(ReadFile(Work("a.txt")), "keep me");
+  EXPECT_EQ(ReadFile(Work("folder/b.txt")), "keep me too");
+  EXPECT_FALSE(fs::exists(Work("c.txt")));
+  // Another file on standard input is converted as ever.
+  RunBounds other;
+  other.standardInput = Work("b.txt");
+  EXPECT_EQ(RunBounded({"-o", "a.txt"}, other).exitCode, 0);
+  EXPECT_EQ(ReadFile(Work("a.txt")), "input b");
+}
 
 TEST_F(CliTest, ErrorsNameTheProblemAndExitWithTheirCode) {
   WriteFile(Work("in.txt"), "keep me");

@@ -7,9 +7,11 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -106,6 +108,7 @@ class FifoReader {
   ~FifoReader() {
     if (descriptor_ >= 0) ::close(descriptor_);
   }
+  int Descriptor() const { return descriptor_; }
   // What the writers wrote; the runs are done, so their bytes wait in the pipe.
   std::string Received() const {
     std::string bytes;
@@ -185,6 +188,23 @@ TEST_F(OutputTest, AFifoIsWrittenIntoAndStays) {
   }
 }
 
+// Standard output that is a pipe is given the largest buffer the system allows an ordinary program
+// (Linux: /proc/sys/fs/pipe-max-size), so that each block is one write, not many waits.
+TEST_F(OutputTest, APipeOnStandardOutputGetsALargeBuffer) {
+  long largest = 0;
+  if (!(std::ifstream("/proc/sys/fs/pipe-max-size") >> largest) || largest <= (64 << 10)) {
+    GTEST_SKIP() << "no pipe larger than 64 KiB here";
+  }
+  MakeFifo("pipe");
+  const FifoReader reader(Work("pipe"));
+  RunBounds bounds;
+  bounds.standardOutput = Work("pipe");
+  const RunResult result = RunBounded({"in.txt"}, bounds);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(reader.Received(), kText);
+  EXPECT_EQ(::fcntl(reader.Descriptor(), F_GETPIPE_SZ), std::min(largest, 16L << 20));
+}
+
 // A symbolic link is followed: its target gets the result, the link stays a link. A link to a name
 // that does not exist yet makes that file.
 TEST_F(OutputTest, SymbolicLinksAreFollowed) {
@@ -255,6 +275,39 @@ TEST_F(OutputTest, AReadOnlyFileIsRefusedAndKept) {
     EXPECT_EQ(ReadFile(Work("locked.txt")), "old");
     EXPECT_EQ(HiddenNames(), std::vector<std::string>{});
   }
+}
+
+// A folder that forbids new files, holding a file that may be written: the result is made whole in
+// the temporary folder, then written into the file in place; a new name there is refused. Root may
+// make files anywhere, so then the program runs as another user.
+TEST_F(OutputTest, AWritableFileInAFolderThatForbidsNewFilesIsWrittenInPlace) {
+  constexpr uid_t kNobody = 65534;
+  const bool asRoot = ::geteuid() == 0;
+  fs::create_directory(Work("locked"));
+  fs::create_directory(Work("temporary"));
+  WriteFile(Work("locked/out.txt"), "old text that is longer");
+  fs::permissions(Work("temporary"), fs::perms(01777));
+  if (asRoot) {
+    ASSERT_EQ(::chown(Work("locked/out.txt").c_str(), kNobody, kNobody), 0);
+    fs::permissions(Work("in.txt"), fs::perms(0644));
+  } else {
+    fs::permissions(Work("locked"), fs::perms(0555));
+  }
+  ::setenv("TMPDIR", Work("temporary").c_str(), 1);
+  RunBounds bounds;
+  bounds.user = kNobody;
+  const RunResult written = RunBounded({"in.txt", "-o", "locked/out.txt"}, bounds);
+  const RunResult refused = RunBounded({"in.txt", "-o", "locked/new.txt"}, bounds);
+  ::unsetenv("TMPDIR");
+  fs::permissions(Work("locked"), fs::perms(0755));
+  EXPECT_EQ(written.exitCode, 0) << written.err;
+  EXPECT_EQ(ReadFile(Work("locked/out.txt")), kText);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_TRUE(Contains(refused.err, "'locked/new.txt'")) << refused.err;
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(Work("locked"))) left.push_back(entry.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"out.txt"});
+  EXPECT_TRUE(fs::is_empty(Work("temporary")));
 }
 
 // Every name of a file with several sees the new text: the file changes, the names stay one file.

@@ -91,6 +91,25 @@ std::string PeriodRuleByteByByte(std::string_view text, bool capitalizeNext) {
   return result;
 }
 
+// The space rule byte by byte: lower-case everything, drop the spaces, and upper-case the first
+// character and the one after each run of spaces.
+std::string SpaceRuleByteByByte(std::string_view text, bool capitalizeNext) {
+  std::string result;
+  for (char raw : text) {
+    unsigned char c = LowerByte(static_cast<unsigned char>(raw));
+    if (capitalizeNext) {
+      c = UpperByte(c);
+      capitalizeNext = false;
+    }
+    if (c == ' ') {
+      capitalizeNext = true;
+      continue;
+    }
+    result += static_cast<char>(c);
+  }
+  return result;
+}
+
 std::string TextWithSentences(std::size_t size) {
   std::string text;
   for (std::size_t i = 0; text.size() < size; ++i) {
@@ -108,6 +127,7 @@ TEST(Capitalize, StartsMidwayFromTheStateBefore) {
   const std::string period = CapitalizeAfterPeriod(text);
   EXPECT_EQ(period, PeriodRuleByteByByte(text, true));
   const std::string space = CapitalizeAfterSpace(text);
+  EXPECT_EQ(space, SpaceRuleByteByByte(text, true));
   for (const std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{777}, std::size_t{19999}}) {
     const std::string_view before = std::string_view(text).substr(0, cut);
     const std::string_view after = std::string_view(text).substr(cut);
