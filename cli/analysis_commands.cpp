@@ -19,6 +19,7 @@
 #include "cli/table_spec.h"
 #include "detect/learn.h"
 #include "detect/guess.h"
+#include "detect/parts.h"
 #include "detect/rank.h"
 #include "detect/sample.h"
 #include "strings/byte_string.h"
@@ -280,17 +281,42 @@ namespace {
 
 // The sample of one input, its readings and what the guess makes of them.
 struct JudgedInput {
+  std::string sample;
   std::vector<TextReading> readings;
   Guess guess;
+  PartsRepair parts;  // where the sample does not read one way throughout
 };
 
 std::optional<Failure> JudgeInput(const Settings& settings, const Candidates& candidates, const path& input,
                                   JudgedInput& judged) {
   InputSample sample;
   if (auto failure = SampleInput(input, sample)) return failure;
-  judged.readings = ReadingsOf(sample.text, settings);
+  judged.sample = std::move(sample.text);
+  judged.readings = ReadingsOf(judged.sample, settings);
   judged.guess = GuessRepair(judged.readings, candidates.tables);
+  OfferLayoutWords(judged.guess, judged.readings, candidates.tables);
+  // Text that does not read one way throughout has no sure answer for the whole of it.
+  if (!judged.guess.candidates.empty() && !ReadsOneWayThroughout(judged.sample, candidates.tables)) {
+    Confidence& sure = judged.guess.candidates.front().confidence;
+    sure = std::min(sure, Confidence::Unsure);
+    judged.parts = RepairInParts(judged.sample, candidates.tables);
+  }
   return std::nullopt;
+}
+
+// The repair in parts, when one is worth offering: each part's lines (of the sample) and the plan
+// that repairs it.
+std::string PartsLines(const PartsRepair& repair, std::string_view sample, const Candidates& candidates) {
+  if (!repair.worthIt) return {};
+  std::string lines = "In parts (" + std::string(ConfidenceInWords(repair.confidence)) + "), by the lines of the sample:\n";
+  for (const TextPart& part : repair.parts) {
+    const auto first = std::count(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(part.begin), '\n') + 1;
+    const auto last = first + std::count(sample.begin() + static_cast<std::ptrdiff_t>(part.begin),
+                                         sample.begin() + static_cast<std::ptrdiff_t>(part.end) - 1, '\n');
+    lines += "  lines " + DecimalText(first) + "-" + DecimalText(last) + ": --plan " +
+             PlanText(PlanOf(part, candidates.tables)) + "\n";
+  }
+  return lines;
 }
 
 // Previews in the encoding --to names, else in the terminal's.
@@ -331,6 +357,7 @@ int RunGuess(const Settings& settings) {
     anyRepair = anyRepair || answer.status == GuessStatus::Repair;
     if (report) {
       out += GuessReport(judged.guess, judged.readings, candidates, PreviewsFor(settings));
+      out += PartsLines(judged.parts, judged.sample, candidates);
     } else if (settings.tsv) {
       out += AnswerFields(name, &answer);
     } else {
@@ -410,7 +437,9 @@ std::optional<Failure> ResolveShippedTables(Settings& settings, HeldStreams& hel
     sample.text += piece.text;
   }
   const std::vector<TextReading> readings = ReadingsOf(sample.text, settings);
-  const Guess guess = GuessRepair(readings, candidates.tables);
+  Guess guess = GuessRepair(readings, candidates.tables);
+  const bool words = OfferLayoutWords(guess, readings, candidates.tables);
+  CapByParts(guess, sample.text, candidates.tables);
   const GuessCandidate& answer = guess.candidates.front();
   std::vector<TableStep>& steps = settings.tableSteps;
   if (answer.table == kNoTable) {
@@ -423,7 +452,8 @@ std::optional<Failure> ResolveShippedTables(Settings& settings, HeldStreams& hel
     }
   }
   // The result is written in the encoding it was read in, unless --to says otherwise.
-  settings.plan = readings[answer.reading].plan;
+  // Words typed with the wrong layout are repaired by the plan's own words step.
+  settings.plan = words ? answer.plan : readings[answer.reading].plan;
   if (!settings.to) settings.utf8 = ReadsUtf8First(*settings.plan);
   const GuessAnswer said = AnswerOf(guess, readings, candidates);
   std::string line = "tarvisk-cli: --table best: ";

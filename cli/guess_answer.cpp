@@ -31,6 +31,9 @@ std::string ReadingName(const RepairPlan& plan) {
 std::string CandidateName(const GuessCandidate& candidate, std::span<const TextReading> readings,
                           const Candidates& candidates) {
   const RepairPlan& reading = readings[candidate.reading].plan;
+  if (!candidate.plan.steps.empty() && candidate.plan.steps.back().kind == StepKind::Words) {
+    return PlanInWords(candidate.plan, Language::English);
+  }
   const std::string file = ReadingName(reading);
   if (reading.steps.empty() || !file.empty()) {
     if (reading.steps.size() > 1 && candidate.table == kNoTable) return file;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "detect/language_score.h"
+#include "detect/layout_words.h"
 #include "strings/cp1251.h"
 #include "table/decode.h"
 
@@ -95,9 +96,11 @@ std::uint64_t OrphanBytes(std::string_view text, const SubstitutionTable& table)
   return orphans;
 }
 
-// A letter that the table turns into no letter at all (a capital into punctuation) is lost: a table
-// must not read better by deleting what it cannot read. Entries that are empty are lead bytes, for
-// OrphanBytes.
+// A letter of a word that the table turns into no letter at all (a capital into punctuation) is
+// lost: a table must not read better by deleting what it cannot read. A letter standing alone
+// between non-letters is not counted: it is what a code page makes of a quote or a dash (MacCyrillic
+// shows « » as З И), and a table that makes it one again deletes nothing. Entries that are empty are
+// lead bytes, for OrphanBytes.
 std::uint64_t LettersDropped(std::string_view text, const SubstitutionTable& table) {
   std::array<bool, kTableSize> drops{};
   for (int code = 0; code < kTableSize; ++code) {
@@ -106,8 +109,13 @@ std::uint64_t LettersDropped(std::string_view text, const SubstitutionTable& tab
         std::any_of(entry.begin(), entry.end(), [](char c) { return IsLetter(static_cast<unsigned char>(c)); });
     drops[static_cast<std::size_t>(code)] = IsLetter(static_cast<unsigned char>(code)) && !entry.empty() && !keepsALetter;
   }
+  const auto letterAt = [&](std::size_t i) { return i < text.size() && IsLetter(static_cast<unsigned char>(text[i])); };
   std::uint64_t dropped = 0;
-  for (char c : text) dropped += drops[static_cast<unsigned char>(c)] ? 1 : 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!drops[static_cast<unsigned char>(text[i])]) continue;
+    const bool inAWord = (i > 0 && letterAt(i - 1)) || letterAt(i + 1);
+    dropped += inAWord ? 1 : 0;
+  }
   return dropped;
 }
 
@@ -304,6 +312,43 @@ Confidence FromReading(const Judged& answer) {
   return Confidence::Unsure;
 }
 
+// Text that reads right but for words typed with the Latin layout on is not sure to read right: those
+// words want a repair of their own, which no table over the whole text makes.
+// The table of Russian typed with the Latin layout on, when it is among the candidates.
+const CandidateTable* LayoutTable(std::span<const CandidateTable> tables) {
+  const auto layout = std::find_if(tables.begin(), tables.end(), [](const CandidateTable& table) {
+    return table.name.find("jcuken-typed-as-qwerty") != std::string::npos;
+  });
+  return layout == tables.end() ? nullptr : &*layout;
+}
+
+// Text with Cyrillic letters was typed partly in the Russian layout, and so was the punctuation
+// beside those letters.
+bool HoldsCyrillic(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return IsLetter(byte) && byte >= 0x80;
+  });
+}
+
+// Text that reads right but for words typed with the Latin layout on is not sure to read right:
+// those words want a repair of their own (and a word that only looks so makes it at most likely).
+// Nor is the layout table over text typed right in parts
+// sure: which of the marks beside the words were typed in which layout, it cannot tell.
+Confidence FromLayoutWords(const Judged& answer, std::span<const TextReading> readings,
+                           std::span<const CandidateTable> tables) {
+  const CandidateTable* layout = LayoutTable(tables);
+  if (layout == nullptr) return Confidence::AlmostCertain;
+  const std::size_t layoutIndex = static_cast<std::size_t>(layout - tables.data());
+  if (answer.candidate.table == layoutIndex) {
+    return HoldsCyrillic(readings[answer.candidate.reading].cp1251) ? Confidence::Likely : Confidence::AlmostCertain;
+  }
+  if (answer.candidate.table != kNoTable) return Confidence::AlmostCertain;
+  const LayoutWordsRepair words = RepairLayoutWords(answer.text, layout->table);
+  if (words.words > 0) return Confidence::Unsure;
+  return words.suspects > 0 ? Confidence::Likely : Confidence::AlmostCertain;
+}
+
 }  // namespace
 
 // The sample as UTF-8 text: with `isSample`, its pieces without the characters cut at their ends.
@@ -446,9 +491,48 @@ Guess GuessRepair(std::span<const TextReading> readings, std::span<const Candida
     const Judged& rival = judged[1];
     lead = chosen.evidence - rival.evidence + (Changes(rival) > Changes(chosen) ? kRepairMargin : 0);
   }
-  judged.front().candidate.confidence = std::min(FromLead(lead), FromReading(chosen));
+  judged.front().candidate.confidence =
+      std::min({FromLead(lead), FromReading(chosen), FromLayoutWords(chosen, readings, tables)});
   for (Judged& entry : judged) guess.candidates.push_back(std::move(entry.candidate));
   return guess;
+}
+
+bool OfferLayoutWords(Guess& guess, std::span<const TextReading> readings, std::span<const CandidateTable> tables) {
+  const CandidateTable* layout = LayoutTable(tables);
+  if (guess.candidates.empty() || layout == nullptr) return false;
+  const GuessCandidate& answer = guess.candidates.front();
+  // Over a reading that needs no table, or instead of the layout table over the whole text when
+  // some of the text was typed right (the table would break it: a colon after a word into Ж), the
+  // guess is unsure of the table and the text with only the words retyped reads better.
+  const std::size_t layoutIndex = static_cast<std::size_t>(layout - tables.data());
+  if (answer.table != kNoTable && answer.table != layoutIndex) return false;
+  const auto plain = std::find_if(guess.candidates.begin(), guess.candidates.end(), [&](const GuessCandidate& c) {
+    return c.reading == answer.reading && c.table == kNoTable;
+  });
+  if (plain == guess.candidates.end()) return false;
+  const std::string& text = readings[answer.reading].cp1251;
+  // Text without Cyrillic letters was typed wrong from end to end: the table's.
+  if (answer.table != kNoTable && !HoldsCyrillic(text)) return false;
+  const LayoutWordsRepair words = RepairLayoutWords(text, layout->table);
+  const double gain = plain->gain + words.gain;
+  const bool replacesTable = answer.table != kNoTable;
+  if (words.words == 0 || words.gain < kRepairMargin) return false;
+  if (replacesTable && (answer.confidence > Confidence::Unsure ||
+                        LanguageEvidence(words.text) <= LanguageEvidence(Decode(text, layout->table)))) {
+    return false;
+  }
+  GuessCandidate offer;
+  offer.reading = answer.reading;
+  offer.plan = plain->plan;
+  offer.plan.steps.push_back(WordsStep(layout->stepName));
+  offer.gain = gain;
+  // Which words were typed wrong is judged word by word, on little text each: never almost certain.
+  offer.confidence = words.gain >= kLikelyLead ? Confidence::Likely : Confidence::Unsure;
+  offer.preview = PreviewOf(std::string_view(words.text).substr(0, kPreviewSourceLength));
+  guess.candidates.front().confidence = Confidence::Unlikely;
+  guess.candidates.insert(guess.candidates.begin(), std::move(offer));
+  guess.readsRight = false;
+  return true;
 }
 
 }  // namespace tarvisk

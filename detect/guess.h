@@ -85,6 +85,14 @@ struct Guess {
 // as gaps in every answer.
 Guess GuessRepair(std::span<const TextReading> readings, std::span<const CandidateTable> tables);
 
+// When the answer is a reading without a table (the text reads right as it is) but some of its words
+// were typed with the Latin layout on (`print('jib,rf')`), or the layout table over the whole text
+// where some of it was typed right (it holds Cyrillic letters), puts first the repair of just those
+// words: the
+// reading's plan with a words step through the layout table (jcuken-typed-as-qwerty), never almost
+// certain. Returns whether it did; the guess then no longer reads right.
+bool OfferLayoutWords(Guess& guess, std::span<const TextReading> readings, std::span<const CandidateTable> tables);
+
 // The smallest gain in bits with which a table is named instead of the text as it is.
 constexpr double kRepairMargin = 6.0;
 

@@ -18,6 +18,7 @@ constexpr CodePageName kCodePageNames[] = {
 
 constexpr std::string_view kUtf8Name = "utf8";
 constexpr std::string_view kTablePrefix = "table:";
+constexpr std::string_view kWordsPrefix = "words:";
 // Longer plans are no repair anyone needs; the bound keeps the conversion's stages few.
 constexpr std::size_t kMostSteps = 16;
 
@@ -31,6 +32,7 @@ std::string StepText(const RepairStep& step) {
     case StepKind::Utf8: return std::string(kUtf8Name);
     case StepKind::CodePage: return std::string(NameOf(step.page).name);
     case StepKind::Table: return std::string(kTablePrefix) + step.table;
+    case StepKind::Words: return std::string(kWordsPrefix) + step.table;
   }
   return {};
 }
@@ -40,6 +42,10 @@ std::optional<RepairStep> ParseStep(std::string_view text) {
   if (text.substr(0, kTablePrefix.size()) == kTablePrefix) {
     if (text.size() == kTablePrefix.size()) return std::nullopt;
     return TableStep(std::string(text.substr(kTablePrefix.size())));
+  }
+  if (text.substr(0, kWordsPrefix.size()) == kWordsPrefix) {
+    if (text.size() == kWordsPrefix.size()) return std::nullopt;
+    return WordsStep(std::string(text.substr(kWordsPrefix.size())));
   }
   for (const CodePageName& name : kCodePageNames) {
     if (name.name == text) return CodePageStep(name.page);
@@ -74,6 +80,7 @@ std::string OrderProblem(const std::vector<RepairStep>& steps) {
         characters = false;
         break;
       case StepKind::Table:
+      case StepKind::Words:
         characters = false;
         break;
     }
@@ -86,6 +93,7 @@ std::string OrderProblem(const std::vector<RepairStep>& steps) {
 RepairStep Utf8Step() { return RepairStep{StepKind::Utf8, CodePage::Cp1251, {}}; }
 RepairStep CodePageStep(CodePage page) { return RepairStep{StepKind::CodePage, page, {}}; }
 RepairStep TableStep(std::string table) { return RepairStep{StepKind::Table, CodePage::Cp1251, std::move(table)}; }
+RepairStep WordsStep(std::string table) { return RepairStep{StepKind::Words, CodePage::Cp1251, std::move(table)}; }
 
 std::span<const CodePageName> CodePageNames() { return kCodePageNames; }
 std::string_view CodePageTextName(CodePage page) { return NameOf(page).name; }
@@ -114,7 +122,7 @@ std::optional<RepairPlan> ParsePlan(std::string_view text, std::string* error) {
     if (!step) {
       return fail(Quoted(part) +
                   " is no step (utf8, cp1251, cp1252, latin1, cp866, koi8r, koi8u, maccyrillic, iso8859-5, "
-                  "table:NAME)");
+                  "table:NAME, words:NAME)");
     }
     plan.steps.push_back(*step);
     if (plan.steps.size() > kMostSteps) return fail("a plan has at most " + std::to_string(kMostSteps) + " steps");
@@ -138,6 +146,12 @@ std::string StepInWords(const RepairStep& step, Language language) {
     }
     case StepKind::Table: {
       std::string words = russian ? "через набор " : "through the table ";
+      words += step.table;
+      return words;
+    }
+    case StepKind::Words: {
+      std::string words = russian ? "перенабрать слова, набранные не в той раскладке, через набор "
+                                  : "retype the words typed with the wrong layout through the table ";
       words += step.table;
       return words;
     }
@@ -170,7 +184,7 @@ bool ReadsUtf8First(const RepairPlan& plan) {
 std::vector<std::string> TablesOf(const RepairPlan& plan) {
   std::vector<std::string> tables;
   for (const RepairStep& step : plan.steps) {
-    if (step.kind == StepKind::Table) tables.push_back(step.table);
+    if (step.kind == StepKind::Table || step.kind == StepKind::Words) tables.push_back(step.table);
   }
   return tables;
 }

@@ -17,12 +17,14 @@ enum class StepKind {
   Utf8,      // read the bytes as UTF-8 into characters
   CodePage,  // turn the characters back into the bytes of the code page they were shown in
   Table,     // pass the bytes (Windows-1251) through a table
+  Words,     // retype the words typed with the Latin layout on among text that reads right, through a
+             // table of that layout (its words only: code, paths and English stay)
 };
 
 struct RepairStep {
   StepKind kind = StepKind::Utf8;
   CodePage page = CodePage::Cp1251;  // for CodePage
-  std::string table;                 // for Table: a shipped table's name or a .charset file
+  std::string table;                 // for Table and Words: a shipped table's name or a .charset file
   friend bool operator==(const RepairStep&, const RepairStep&) = default;
 };
 
@@ -38,7 +40,7 @@ struct RepairPlan {
 constexpr std::string_view kNoRepairText = "none";
 
 // The plan's text form: its steps' names joined by commas ("utf8,cp866,utf8",
-// "utf8,table:koi8r-shown-as-cp1251"), or "none".
+// "utf8,table:koi8r-shown-as-cp1251", "words:jcuken-typed-as-qwerty"), or "none".
 std::string PlanText(const RepairPlan& plan);
 
 // The plan a text form stands for; nothing, with the reason in `error`, when it is not one. Only the
@@ -71,12 +73,13 @@ int Utf8Readings(const RepairPlan& plan);
 int RepairsIn(const RepairPlan& plan);
 // The plan reads its input as UTF-8 first: the result goes out as UTF-8 unless told otherwise.
 bool ReadsUtf8First(const RepairPlan& plan);
-// The names of the tables its table steps use, in order.
+// The names of the tables its table and words steps use, in order.
 std::vector<std::string> TablesOf(const RepairPlan& plan);
 
 // Steps to make plans of.
 RepairStep Utf8Step();
 RepairStep CodePageStep(CodePage page);
 RepairStep TableStep(std::string table);
+RepairStep WordsStep(std::string table);
 
 }  // namespace tarvisk

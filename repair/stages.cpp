@@ -1,5 +1,6 @@
 #include "repair/stages.h"
 
+#include "detect/layout_words.h"
 #include "table/decode.h"
 
 namespace tarvisk {
@@ -99,6 +100,32 @@ class TableStage final : public StreamStage {
   StreamDecoder decoder_;
 };
 
+// The words typed with the wrong layout, line by line: a line is judged once it is whole, so the
+// result does not depend on how the stream is cut.
+constexpr std::size_t kLongestLine = 64 * 1024;
+
+class WordsStage final : public StreamStage {
+ public:
+  explicit WordsStage(const SubstitutionTable& layout) : layout_(layout) {}
+  void Feed(std::string_view piece, std::string& out) override {
+    held_ += piece;
+    std::size_t end = held_.rfind('\n');
+    // A line without end is judged in stretches cut at a space, which no word spans.
+    if (end == std::string::npos && held_.size() > kLongestLine) end = held_.find_last_of(" \t");
+    if (end == std::string::npos) return;
+    out += RepairLayoutWords(std::string_view(held_).substr(0, end + 1), layout_).text;
+    held_.erase(0, end + 1);
+  }
+  void Finish(std::string& out) override {
+    out += RepairLayoutWords(held_, layout_).text;
+    held_.clear();
+  }
+
+ private:
+  SubstitutionTable layout_;
+  std::string held_;  // the line not yet whole
+};
+
 }  // namespace
 
 Stages PlanStages(const RepairPlan& plan, std::span<const SubstitutionTable> tables) {
@@ -109,6 +136,10 @@ Stages PlanStages(const RepairPlan& plan, std::span<const SubstitutionTable> tab
   for (std::size_t i = 0; i < steps.size(); ++i) {
     if (steps[i].kind == StepKind::Table) {
       stages.push_back(std::make_unique<TableStage>(tables[table++]));
+      continue;
+    }
+    if (steps[i].kind == StepKind::Words) {
+      stages.push_back(std::make_unique<WordsStage>(tables[table++]));
       continue;
     }
     // A UTF-8 reading (a code page step always follows one): into the code page after it, or Windows-1251.

@@ -44,7 +44,7 @@ class StreamStage {
 using Stages = std::vector<std::unique_ptr<StreamStage>>;
 
 // The stages of `plan`, whose output is Windows-1251 bytes. `tables` holds the table of each of its
-// table steps, in order. A UTF-8 reading and the code page step after it are one stage; the first
+// table and words steps, in order. A UTF-8 reading and the code page step after it are one stage; the first
 // UTF-8 reading takes a byte-order mark at the input's start as what it is, not as a character.
 Stages PlanStages(const RepairPlan& plan, std::span<const SubstitutionTable> tables);
 

@@ -229,8 +229,15 @@ void StreamDecoder::Finish(std::string& out) {
   column_ = 0;
 }
 
+// Below this many bytes, compiling the table into a decoder costs more than looking each entry up.
+constexpr std::size_t kShortSource = 1024;
+
 std::string Decode(std::string_view source, const SubstitutionTable& table) {
-  return DecodeAndWrap(source, table, 0);
+  if (source.size() >= kShortSource) return DecodeAndWrap(source, table, 0);
+  std::string result;
+  result.reserve(source.size());
+  for (char c : source) result += table.entries[static_cast<unsigned char>(c)];
+  return result;
 }
 
 std::string Wrap(std::string_view decoded, int width) {

@@ -13,6 +13,7 @@ checked against an independent reading of each code page.
 
 import argparse
 import pathlib
+import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -48,7 +49,8 @@ def from_cp1251(data):
 
 # Typography a code page lacks, as converters and people write it instead.
 PLAIN_FORMS = {"—": "-", "–": "-", "«": '"', "»": '"', "„": '"', "“": '"', "‘": "'", "’": "'", "№": "N",
-               "•": "*", "€": "EUR", "™": "(TM)", "©": "(c)", "®": "(R)", "°": " deg", "§": "S", "…": "..."}
+               "•": "*", "€": "EUR", "™": "(TM)", "©": "(c)", "®": "(R)", "°": " deg", "§": "S", "…": "...",
+               "’": "'"}
 
 
 def encoded(text, codec):
@@ -91,6 +93,20 @@ def half_layout(text):
     words = text.split(" ")
     half = len(words) // 2
     return " ".join(words[:half] + [layout(w) for w in words[half:]])
+
+
+def one_word_layout(text):
+    """The longest Russian word (the first of equals) typed with the Latin layout on, with the
+    punctuation typed right after it, the rest right."""
+    words = re.findall(r"[А-Яа-яЁё]{3,}", text)
+    if len(words) < 2 or len(text.split()) < 2:
+        return None
+    word = max(words, key=len)
+    found = re.search(r"(?<![А-Яа-яЁё])" + word + r"(?![А-Яа-яЁё])", text)
+    after = re.match(r"[.,?;:]*(?=\s|$)", text[found.end():])
+    marks = after.group(0) if after else ""
+    typed = "".join(LAYOUT[c] for c in word) + "".join(PUNCTUATION[c] for c in marks)
+    return text[:found.start()] + typed + text[found.end() + len(marks):]
 
 
 def in_utf8_file(broken_cp1251):
@@ -165,6 +181,72 @@ UKRAINIAN_FORMS = {
 }
 
 
+def encodable(codec, languages=None):
+    """A form made only of texts in `languages` (codes, all when None) that the code page holds
+    whole, and that it changes (lower-case MacCyrillic is Windows-1251)."""
+    def make(language, text):
+        if languages is not None and language not in languages:
+            return b""
+        try:
+            made = text.encode(codec)
+        except UnicodeEncodeError:
+            return b""
+        return b"" if made == to_cp1251(text) else made
+    return make
+
+
+# The other Cyrillic languages (cyrillic.txt, each kind "LANGUAGE-KIND"), in the forms whose code
+# page holds their letters: KOI8-U is KOI8-R with the Ukrainian letters, CP866 and KOI8-R hold
+# Bulgarian; ISO-8859-5 and MacCyrillic hold them all but the Ukrainian ґ, which ISO-8859-5 lacks.
+CYRILLIC_FORMS = {
+    "koi8r-shown-as-cp1251": encodable("koi8_r", {"bg"}),
+    "koi8u-shown-as-cp1251": encodable("koi8_u", {"uk"}),
+    "cp866-shown-as-cp1251": encodable("cp866", {"bg"}),
+    "iso8859-5-shown-as-cp1251": encodable("iso8859_5"),
+    "maccyrillic-shown-as-cp1251": encodable("mac_cyrillic"),
+    "utf8-file-iso8859-5-shown-as-cp1251": lambda language, t: in_utf8_file(encodable("iso8859_5")(language, t)),
+    "utf8-file-utf8-shown-as-cp1251": lambda language, t: in_utf8_file(t.encode("utf-8")),
+    "clean-cp1251": lambda language, t: to_cp1251(t),
+    "clean-utf8": lambda language, t: t.encode("utf-8"),
+}
+
+
+CYRILLIC_LINE = re.compile(r"[А-Яа-яЁё]")
+
+
+def alternate_lines(text, broken, right):
+    """Every other line holding Russian (the second, the fourth...) broken, the rest right; None for
+    a text with fewer than two such lines."""
+    lines = text.split("\n")
+    russian = [i for i, line in enumerate(lines) if CYRILLIC_LINE.search(line)]
+    if len(russian) < 2:
+        return None
+    try:
+        return b"\n".join(broken(line) if i in russian[1::2] else right(line) for i, line in enumerate(lines))
+    except UnicodeEncodeError:
+        return None
+
+
+def parts_cases(russian):
+    """(name, [(broken bytes, right text)]) for each form of text broken in parts."""
+    prose = [t for kind, t in russian if kind in ("prose", "mixed", "poetry")]
+    pairs = list(zip(prose, prose[1:]))
+    forms = {
+        # A log or a file in Windows-1251 where some of the Russian lines came in KOI8-R.
+        "parts-koi8r-lines": [(alternate_lines(t, lambda l: l.encode("koi8_r"), to_cp1251), t) for _, t in russian],
+        # A UTF-8 file where some of the Russian lines were shown as Windows-1251 and saved so.
+        "parts-utf8-twice-lines": [(alternate_lines(t, lambda l: in_utf8_file(l.encode("utf-8")),
+                                                    lambda l: l.encode("utf-8")), t) for _, t in russian],
+        # A reply in Windows-1251 quoting a mail whose UTF-8 the mail program showed as Windows-1251.
+        "parts-quoted-mail": [(to_cp1251(a) + b"\n\n" + b"\n".join(b"> " + l.encode("utf-8") for l in b.split("\n")),
+                               a + "\n\n" + "\n".join("> " + l for l in b.split("\n"))) for a, b in pairs],
+        # A Windows-1251 text and a DOS (CP866) one pasted together.
+        "parts-two-files": [(to_cp1251(a) + b"\n" + b.encode("cp866"), a + "\n" + b) for a, b in pairs
+                            if b.encode("cp866", "replace").decode("cp866") == b],
+    }
+    return forms
+
+
 def made_files():
     files = {}
     for form, make in {**FORMS, **CHAIN_FORMS}.items():
@@ -174,8 +256,19 @@ def made_files():
     for source, forms in (("catalogs-ru", CATALOG_FORMS), ("catalogs-uk", UKRAINIAN_FORMS)):
         for form, make in forms.items():
             files[f"{source}-{form}.txt"] = b"".join(make(t) + SEPARATOR for _, t in texts(f"{source}.txt"))
+    # One word typed wrong among text that reads right, in every kind of text: a word in a string in
+    # code as in a sentence. Not made of texts of one word.
+    made = (one_word_layout(t) for _, t in texts("russian.txt"))
+    files["one-word-typed-as-qwerty.txt"] = b"".join((to_cp1251(m) if m else b"") + SEPARATOR for m in made)
+    for name, cases in parts_cases(texts("russian.txt")).items():
+        files[f"{name}.txt"] = b"".join((broken or b"") + SEPARATOR for broken, _ in cases)
+        files[f"{name}.expected.txt"] = b"".join((to_cp1251(right) if broken else b"") + SEPARATOR
+                                                 for broken, right in cases)
     files["clean-english.txt"] = b"".join(to_cp1251(t) + SEPARATOR for _, t in texts("english.txt"))
     files["clean-english-utf8.txt"] = b"".join(t.encode("utf-8") + SEPARATOR for _, t in texts("english.txt"))
+    for form, make in CYRILLIC_FORMS.items():
+        made = (make(kind.split("-")[0], t) for kind, t in texts("cyrillic.txt"))
+        files[f"cyrillic-{form}.txt"] = b"".join(m + SEPARATOR for m in made)
     return files
 
 

@@ -14,12 +14,10 @@ letters а..я.
 """
 
 import argparse
-import gzip
-import re
 import subprocess
 import sys
 
-from letter_pairs import ROOT, pair_counts, source_file, write_or_check
+from letter_pairs import ROOT, page_text, pair_counts, source_file, write_or_check
 
 SAMPLE = ROOT / "tests" / "data" / "russian-sample.txt"
 OUTPUT = ROOT / "detect" / "russian_pairs.cpp"
@@ -27,10 +25,6 @@ PACKAGE = "manpages-ru"
 PACKAGE_VERSION = "4.18.1-1"  # the counts are of this version's pages
 
 LETTERS = "абвгдежзийклмнопрстуфхцчшщъыьэюя"
-
-# A troff escape: a font or size change, a named character, a string or number register.
-ESCAPE = re.compile(r"\\(?:f(?:\[[^\]]*\]|\(..|.)|s[-+]?\d+|\(..|\[[^\]]*\]|\*(?:\(..|.)|n(?:\(..|.)|.)")
-
 
 def installed_version():
     shown = subprocess.run(["dpkg-query", "-W", "-f=${Version}", PACKAGE], capture_output=True, text=True)
@@ -40,18 +34,6 @@ def installed_version():
 def page_files():
     listed = subprocess.run(["dpkg-query", "-L", PACKAGE], check=True, capture_output=True, text=True).stdout
     return sorted(line for line in listed.splitlines() if line.startswith("/usr/share/man/ru/") and line.endswith(".gz"))
-
-
-def page_text(path):
-    """The words of a page: a request line keeps what follows its name (.SH ИМЯ, .B слово)."""
-    lines = []
-    for line in gzip.open(path).read().decode("utf-8", "replace").splitlines():
-        if line.startswith(('.\\"', "'\\\"")):
-            continue  # a comment
-        if line.startswith((".", "'")):
-            line = line.partition(" ")[2]
-        lines.append(ESCAPE.sub(" ", line))
-    return "\n".join(lines)
 
 
 def main():

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "detect/guess.h"
+#include "detect/parts.h"
 #include "detect/sample.h"
 #include "table/charset_file.h"
 #include "table/presets.h"
@@ -76,6 +77,24 @@ void BM_GuessRepair(benchmark::State& state) {
 BENCHMARK(BM_GuessRepair)
     ->ArgsProduct({{1 << 10, 1 << 20, std::int64_t{1} << 30}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
+
+// The repair in parts over the sample of a text broken in parts: every line judged, then every stretch.
+void BM_RepairInParts(benchmark::State& state) {
+  const std::vector<CandidateTable> tables = ShippedTables();
+  const std::string piece = ReadBytes(kSource / "tests/data/guess/broken/parts-koi8r-lines.txt");
+  std::string input;
+  while (input.size() < static_cast<std::size_t>(state.range(0))) input += piece;
+  input.resize(static_cast<std::size_t>(state.range(0)));
+  bool worthIt = false;
+  for (auto _ : state) {
+    const PartsRepair repair = RepairInParts(SampleOf(input), tables);
+    worthIt = repair.worthIt;
+    benchmark::DoNotOptimize(repair.text.data());
+  }
+  if (!worthIt) state.SkipWithError("the text broken in parts was not repaired in parts");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_RepairInParts)->Arg(1 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarvisk

@@ -193,6 +193,46 @@ TEST_F(AnalysisTest, GuessSaysWhenTheTextReadsRightAsItIs) {
   }
 }
 
+// A word typed with the Latin layout on in code or among Russian that reads right: --guess names
+// the repair of just those words as a plan, --table best makes it, and the plan does it by name.
+TEST_F(AnalysisTest, WordsTypedWithTheWrongLayoutAreRetypedAndNothingElse) {
+  struct Case {
+    std::string text;
+    std::string repaired;
+  };
+  const std::vector<Case> cases = {
+      {"print('jib,rf')\n", "print('" + Bytes("ошибка") + "')\n"},
+      {Bytes("Отчёт лежит в gfgrt на сервере, см. report.docx"), Bytes("Отчёт лежит в папке на сервере, см. report.docx")},
+  };
+  for (const Case& c : cases) {
+    WriteFile(Work("typed.txt"), c.text);
+    const RunResult guess = Run({"typed.txt", "--guess"});
+    ASSERT_EQ(guess.exitCode, 0) << guess.err;
+    EXPECT_NE(guess.out.find("Plan: --plan words:jcuken-typed-as-qwerty.charset"), std::string::npos) << guess.out;
+    EXPECT_EQ(guess.out.find("almost certain"), std::string::npos) << guess.out;
+    const RunResult best = Run({"typed.txt", "--table", "best"});
+    EXPECT_EQ(best.exitCode, 0) << best.err;
+    EXPECT_EQ(best.out, c.repaired) << best.err;
+    const RunResult named = Run({"typed.txt", "--plan", "words:jcuken-typed-as-qwerty.charset"});
+    EXPECT_EQ(named.exitCode, 0) << named.err;
+    EXPECT_EQ(named.out, c.repaired) << named.err;
+  }
+}
+
+// A text broken in some lines only: no answer for the whole of it is sure, and --guess lists the
+// plan of each part.
+TEST_F(AnalysisTest, GuessListsTheRepairOfATextBrokenInParts) {
+  const std::string right = Bytes("Загрузка модуля завершена, все настройки прочитаны без ошибок.");
+  // "Не удалось открыть файл журнала, повторите попытку позже." in KOI8-R, as Windows-1251 shows it.
+  const std::string broken = Bytes("оЕ ХДБМПУШ ПФЛТЩФШ ЖБКМ ЦХТОБМБ, РПЧФПТЙФЕ РПРЩФЛХ РПЪЦЕ.");
+  WriteFile(Work("log.txt"), right + "\n" + broken + "\n" + right + "\n");
+  const RunResult result = Run({"log.txt", "--guess"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ParseGuess(result.out).verdict.find("almost certain"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("In parts ("), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("lines 2-2: --plan table:koi8r-shown-as-cp1251.charset"), std::string::npos) << result.out;
+}
+
 TEST_F(AnalysisTest, GuessPreviewIsOneLineOfTheStart) {
   std::string text = "\r\n\t " + Bytes(testing::kSentence) + "\r\n";
   for (int i = 0; i < 1000; ++i) text += Bytes(testing::kPangram) + "\r\n";

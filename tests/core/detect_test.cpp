@@ -92,7 +92,9 @@ TEST(LanguageEvidence, RunsOfSpacesAndPunctuationCountAsOneGap) {
 TEST(LanguageEvidence, TextWithoutLettersIsNoEvidenceAndForeignCharactersCostTheMost) {
   EXPECT_DOUBLE_EQ(LanguageEvidence(""), 0);
   EXPECT_DOUBLE_EQ(LanguageEvidence(" 12, 34. "), 0);
-  EXPECT_DOUBLE_EQ(LanguageEvidence(Bytes("ЂЃѓ")), 4 * kForeignStep);  // into, between and out of them
+  // No language here writes the soft hyphen or the code Windows-1251 leaves undefined: a step into,
+  // between and out of them costs the most.
+  EXPECT_DOUBLE_EQ(LanguageEvidence("\xAD\x98\xAD"), 4 * kForeignStep);
   EXPECT_LT(LanguageEvidence(Bytes("яz")), LanguageEvidence(Bytes("я z")) - 4);  // no gap between scripts
   for (int code = 0; code < kTableSize; ++code) {
     EXPECT_GE(LanguageEvidence(OneByteString(static_cast<unsigned>(code))), 2 * kForeignStep) << code;
@@ -340,7 +342,7 @@ TEST(GuessWords, EveryConfidenceAndReadingHasWords) {
 
 TEST(AddCandidate, ListsTablesWithTheSameEntriesOnceUnderBothNames) {
   std::vector<CandidateTable> candidates = AllCandidates();
-  ASSERT_EQ(candidates.size(), 8u);  // plain and eight files, two of them alike
+  ASSERT_EQ(candidates.size(), 9u);  // plain and nine files, two of them alike
   bool merged = false;
   for (const CandidateTable& candidate : candidates) {
     merged = merged || candidate.name == "utf8-shown-as-cp1251.charset, utf8-shown-as-cp866.charset";

@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "detect/guess.h"
+#include "detect/layout_words.h"
+#include "detect/parts.h"
 #include "repair/stages.h"
 #include "strings/cp1251.h"
+#include "tests/core/corpus_files.h"
 #include "table/charset_file.h"
 #include "table/decode.h"
 #include "table/presets.h"
@@ -22,21 +25,12 @@
 namespace tarvisk {
 namespace {
 
+using testing::ReadBytes;
+using testing::Split;
+
 const std::filesystem::path kCorpus = TARVISK_GUESS_CORPUS_DIR;
 
-std::string ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
-std::vector<std::string> Split(std::string_view whole, std::string_view separator) {
-  std::vector<std::string> parts;
-  for (std::size_t end; (end = whole.find(separator)) != std::string_view::npos;) {
-    parts.emplace_back(whole.substr(0, end));
-    whole.remove_prefix(end + separator.size());
-  }
-  return parts;
-}
 
 struct Text {
   std::string kind;  // "prose", "code", ...: the header's word before the colon
@@ -85,6 +79,8 @@ struct Form {
   const char* file;   // under broken/
   const char* texts;  // the texts file it was made from
   const char* plan;   // the plan that repairs it ("none" for a clean form)
+  // Right only when the answer gives the very text: letters that Russian lacks must come back too.
+  bool exact = false;
 };
 
 constexpr Form kForms[] = {
@@ -139,8 +135,19 @@ constexpr Form kForms[] = {
     {"catalogs-ru-utf8-file-utf8-saved-three-times", "catalogs-ru.txt", "utf8,cp1251,utf8,cp1251,utf8"},
     {"catalogs-ru-clean-cp1251", "catalogs-ru.txt", "none"},
     {"catalogs-ru-clean-utf8", "catalogs-ru.txt", "utf8"},
-    // The same in Ukrainian, and KOI8-U: counted apart (below), because the scorer does not yet take
-    // і, ї, є and ґ for letters.
+    // Ukrainian, Belarusian, Bulgarian, Serbian and Macedonian, in the code pages that hold them.
+    {"cyrillic-koi8r-shown-as-cp1251", "cyrillic.txt", "table:koi8r-shown-as-cp1251", true},
+    {"cyrillic-koi8u-shown-as-cp1251", "cyrillic.txt", "table:koi8u-shown-as-cp1251", true},
+    {"cyrillic-cp866-shown-as-cp1251", "cyrillic.txt", "table:cp866-shown-as-cp1251", true},
+    {"cyrillic-iso8859-5-shown-as-cp1251", "cyrillic.txt", "table:iso8859-5-shown-as-cp1251", true},
+    {"cyrillic-maccyrillic-shown-as-cp1251", "cyrillic.txt", "table:maccyrillic-shown-as-cp1251", true},
+    {"cyrillic-utf8-file-iso8859-5-shown-as-cp1251", "cyrillic.txt", "utf8,table:iso8859-5-shown-as-cp1251", true},
+    {"cyrillic-utf8-file-utf8-shown-as-cp1251", "cyrillic.txt", "utf8,cp1251,utf8", true},
+    {"cyrillic-clean-cp1251", "cyrillic.txt", "none"},
+    {"cyrillic-clean-utf8", "cyrillic.txt", "utf8"},
+    // One word typed with the wrong layout among text that reads right: only that word retyped.
+    {"one-word-typed-as-qwerty", "russian.txt", "words:jcuken-typed-as-qwerty", true},
+    // Ukrainian message catalogs, KOI8-U among their forms.
     {"catalogs-uk-koi8u-shown-as-cp1251", "catalogs-uk.txt", "table:koi8u-shown-as-cp1251"},
     {"catalogs-uk-utf8-file-koi8u-shown-as-cp1251", "catalogs-uk.txt", "utf8,table:koi8u-shown-as-cp1251"},
     {"catalogs-uk-utf8-file-utf8-shown-as-koi8u", "catalogs-uk.txt", "utf8,koi8u,utf8"},
@@ -154,6 +161,18 @@ std::string Named(const Guess& guess, std::size_t index) {
   const GuessCandidate& candidate = guess.candidates[index];
   return PlanText(candidate.plan) + " (gain " + std::to_string(candidate.gain) + ", " +
          std::string(ConfidenceInWords(candidate.confidence)) + "): " + Cp1251ToUtf8(candidate.preview);
+}
+
+// What an answer makes of its reading: through its table, or with its words retyped.
+std::string Repaired(const GuessCandidate& chosen, const std::vector<TextReading>& readings,
+                     const std::vector<CandidateTable>& tables) {
+  const std::string& read = readings[chosen.reading].cp1251;
+  if (!chosen.plan.steps.empty() && chosen.plan.steps.back().kind == StepKind::Words) {
+    const auto layout = std::find_if(tables.begin(), tables.end(),
+                                     [&](const CandidateTable& t) { return t.stepName == chosen.plan.steps.back().table; });
+    return RepairLayoutWords(read, layout->table).text;
+  }
+  return chosen.table == kNoTable ? read : Decode(read, tables[chosen.table].table);
 }
 
 struct Tally {
@@ -177,8 +196,9 @@ bool IsUkrainian(const Form& form) { return std::string_view(form.texts) == "cat
 
 TEST(GuessCorpus, NamesTheRepairOfBrokenTextAndLeavesCleanTextAlone) {
   const std::vector<CandidateTable> tables = ShippedTables();
-  std::map<std::string, Tally> byForm, byKind;
-  Tally broken, clean, ukrainian;
+  std::map<std::string, Tally> byForm, byKind, byConfidence;
+  Tally broken, clean, ukrainian, words;
+  int wrongButCertain = 0;
   for (const Form& form : kForms) {
     const std::vector<Text> texts = Texts(form.texts);
     const std::vector<std::string> cases =
@@ -188,23 +208,34 @@ TEST(GuessCorpus, NamesTheRepairOfBrokenTextAndLeavesCleanTextAlone) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
       if (cases[i].empty()) continue;  // a form not made of this kind of text
       const std::vector<TextReading> readings = ChainReadings(cases[i]);
-      const Guess guess = GuessRepair(readings, tables);
+      Guess guess = GuessRepair(readings, tables);
+      OfferLayoutWords(guess, readings, tables);  // as the converter does
+      CapByParts(guess, cases[i], tables);
       const GuessCandidate& chosen = guess.candidates.front();
-      const std::string repaired = chosen.table == kNoTable
-                                       ? readings[chosen.reading].cp1251
-                                       : Decode(readings[chosen.reading].cp1251, tables[chosen.table].table);
+      const std::string repaired = Repaired(chosen, readings, tables);
+      const bool sameText = repaired == Utf8ToCp1251Lossy(texts[i].utf8);
       // Right: the plan expected, or one that makes the same text, or the text itself.
-      const std::string expected = Applied(*ParsePlan(form.plan), tables, cases[i]);
-      const bool right = (PlanText(chosen.plan) == form.plan && guess.readsRight == isClean) ||
-                         (guess.readsRight == isClean && repaired == expected) ||
-                         repaired == Utf8ToCp1251Lossy(texts[i].utf8);
+      const bool exactPlan = std::string_view(form.plan).starts_with("words:");
+      const std::string expected = exactPlan ? std::string() : Applied(*ParsePlan(form.plan), tables, cases[i]);
+      const bool right = form.exact ? sameText && guess.readsRight == isClean
+                                    : (PlanText(chosen.plan) == form.plan && guess.readsRight == isClean) ||
+                                          (guess.readsRight == isClean && repaired == expected) || sameText;
       if (!right)
         std::cout << "MISS " << form.file << " / " << texts[i].kind << ": " << texts[i].name
                   << "\n  text:     " << (readings.size() > 1 ? cases[i] : Cp1251ToUtf8(cases[i]))
                   << "\n  expected: " << form.plan << "\n  chosen:   " << Named(guess, 0)
+                  << "\n  made:     " << Cp1251ToUtf8(repaired).substr(0, 400)
                   << "\n  next:     " << (guess.candidates.size() > 1 ? Named(guess, 1) : "") << "\n";
-      Tally& whole = IsUkrainian(form) ? ukrainian : isClean ? clean : broken;
-      for (Tally* tally : {&byForm[form.file], &byKind[(isClean ? "clean " : "broken ") + texts[i].kind], &whole}) {
+      const std::string confidence(ConfidenceInWords(chosen.confidence));
+      if (!right && chosen.confidence == Confidence::AlmostCertain) {
+        ++wrongButCertain;
+        std::cout << "WRONG BUT ALMOST CERTAIN: " << form.file << " / " << texts[i].name << "\n";
+      }
+      // One word typed wrong is a form of its own, weighed apart: the guess often names the layout
+      // table over the whole text for it, which is not the very text.
+      Tally& whole = exactPlan ? words : IsUkrainian(form) ? ukrainian : isClean ? clean : broken;
+      for (Tally* tally : {&byConfidence[confidence], &byForm[form.file],
+                           &byKind[(isClean ? "clean " : "broken ") + texts[i].kind], &whole}) {
         tally->right += right ? 1 : 0;
         ++tally->all;
       }
@@ -214,12 +245,92 @@ TEST(GuessCorpus, NamesTheRepairOfBrokenTextAndLeavesCleanTextAlone) {
   for (const auto& [name, tally] : byForm) std::cout << "  " << name << ": " << tally.right << "/" << tally.all << "\n";
   std::cout << "per kind of text:\n";
   for (const auto& [name, tally] : byKind) std::cout << "  " << name << ": " << tally.right << "/" << tally.all << "\n";
+  std::cout << "right per confidence word:\n";
+  for (const auto& [name, tally] : byConfidence) std::cout << "  " << name << ": " << tally.right << "/" << tally.all << "\n";
   std::cout << "broken: " << broken.right << "/" << broken.all << ", clean: " << clean.right << "/" << clean.all
-            << ", Ukrainian (not judged yet): " << ukrainian.right << "/" << ukrainian.all << "\n";
+            << ", Ukrainian catalogs: " << ukrainian.right << "/" << ukrainian.all << "\n";
   // Some texts no byte table can repair without breaking them more (a Windows path typed with the
   // wrong layout on): the figures, not each text, are what must hold.
   EXPECT_GE(broken.right, broken.all * 98 / 100) << "broken texts repaired right";
   EXPECT_GE(clean.right, clean.all * 98 / 100) << "clean texts left alone";
+  EXPECT_GE(ukrainian.right, ukrainian.all * 98 / 100) << "Ukrainian catalog texts right";
+  std::cout << "one word typed wrong, the very text: " << words.right << "/" << words.all << "\n";
+  EXPECT_GE(words.right, words.all * 70 / 100) << "one word typed wrong repaired into the very text";
+  EXPECT_EQ(wrongButCertain, 0) << "answers called almost certain that are wrong";
+}
+
+// What the guess's answer makes of the text.
+std::string Answered(const std::string& bytes, const std::vector<CandidateTable>& tables) {
+  const std::vector<TextReading> readings = StandardReadings(bytes);
+  Guess guess = GuessRepair(readings, tables);
+  OfferLayoutWords(guess, readings, tables);
+  return Repaired(guess.candidates.front(), readings, tables);
+}
+
+// Text broken in parts (tests/data/guess/broken/parts-*.txt, what each should read as beside it):
+// repaired into the very text, part by part where no one answer does it. Where the text reads right,
+// or one answer repairs it, a repair in parts is offered only if it gives the right text too.
+TEST(GuessCorpus, RepairsTextBrokenInPartsPartByPart) {
+  const std::vector<CandidateTable> tables = ShippedTables();
+  Tally parts;
+  std::map<std::string, Tally> byConfidence;  // of the repairs in parts offered
+  for (const char* form : {"parts-koi8r-lines", "parts-utf8-twice-lines", "parts-quoted-mail", "parts-two-files"}) {
+    const std::vector<std::string> cases = Split(ReadBytes(kCorpus / "broken" / (std::string(form) + ".txt")), "\f\n");
+    const std::vector<std::string> expected =
+        Split(ReadBytes(kCorpus / "broken" / (std::string(form) + ".expected.txt")), "\f\n");
+    ASSERT_EQ(cases.size(), expected.size()) << form;
+    Tally tally;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      if (cases[i].empty()) continue;
+      const PartsRepair repair = RepairInParts(cases[i], tables);
+      const std::string made = repair.worthIt ? repair.text : Answered(cases[i], tables);
+      {  // the converter's answer for the whole text is never wrong and almost certain
+        const std::vector<TextReading> readings = ChainReadings(cases[i]);
+        Guess whole = GuessRepair(readings, tables);
+        OfferLayoutWords(whole, readings, tables);
+        CapByParts(whole, cases[i], tables);
+        const bool wholeRight = Repaired(whole.candidates.front(), readings, tables) == expected[i];
+        EXPECT_FALSE(!wholeRight && whole.candidates.front().confidence == Confidence::AlmostCertain)
+            << form << ": one answer for the whole text, wrong, called almost certain:\n" << Cp1251ToUtf8(expected[i]);
+      }
+      const bool right = made == expected[i];
+      if (repair.worthIt) {
+        Tally& offered = byConfidence[std::string(ConfidenceInWords(repair.confidence))];
+        offered.right += repair.text == expected[i] ? 1 : 0;
+        ++offered.all;
+      }
+      if (!right) {
+        std::cout << "MISS " << form << " (" << repair.parts.size() << " parts, gain " << repair.gain
+                  << (repair.worthIt ? ", offered" : ", not offered") << "):\n  made: " << Cp1251ToUtf8(made)
+                  << "\n  want: " << Cp1251ToUtf8(expected[i]) << "\n";
+      }
+      tally.right += right ? 1 : 0;
+      ++tally.all;
+    }
+    std::cout << form << ": " << tally.right << "/" << tally.all << "\n";
+    parts.right += tally.right;
+    parts.all += tally.all;
+  }
+  std::cout << "repairs in parts offered, right per confidence word:\n";
+  for (const auto& [name, tally] : byConfidence) std::cout << "  " << name << ": " << tally.right << "/" << tally.all << "\n";
+  EXPECT_GE(parts.right, parts.all * 98 / 100) << "texts broken in parts repaired right";
+  Tally alone;
+  for (const Form& form : kForms) {
+    const std::vector<Text> texts = Texts(form.texts);
+    const std::vector<std::string> cases = Split(ReadBytes(kCorpus / "broken" / (std::string(form.file) + ".txt")), "\f\n");
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      if (cases[i].empty()) continue;
+      const PartsRepair repair = RepairInParts(cases[i], tables);
+      const bool wrongOffer = repair.worthIt && repair.text != Utf8ToCp1251Lossy(texts[i].utf8);
+      if (wrongOffer) std::cout << "WRONG IN PARTS " << form.file << " (" << ConfidenceInWords(repair.confidence) << "): " << Cp1251ToUtf8(repair.text).substr(0, 200) << "\n";
+      alone.right += wrongOffer ? 0 : 1;
+      EXPECT_FALSE(wrongOffer && repair.confidence == Confidence::AlmostCertain) << form.file << ": " << texts[i].name;
+      ++alone.all;
+    }
+  }
+  std::cout << "no wrong repair in parts offered where one answer or none does: " << alone.right << "/" << alone.all
+            << "\n";
+  EXPECT_GE(alone.right, alone.all * 99 / 100);
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ TEST(RepairPlan, TheTextFormParsesBackExactly) {
   for (const char* text : {"none", "utf8", "table:koi8r-shown-as-cp1251", "utf8,table:koi8r-shown-as-cp1251",
                            "utf8,cp866,utf8", "utf8,cp866", "utf8,cp1251,utf8,cp1251,utf8", "utf8,koi8r,utf8",
                            "utf8,latin1,table:koi8r-shown-as-cp1251", "utf8,cp1252", "utf8,koi8u", "utf8,maccyrillic",
-                           "utf8,iso8859-5", "table:a,table:b"}) {
+                           "utf8,iso8859-5", "table:a,table:b", "words:jcuken-typed-as-qwerty",
+                           "utf8,words:jcuken-typed-as-qwerty", "utf8,cp866,words:a"}) {
     std::string error;
     const std::optional<RepairPlan> plan = ParsePlan(text, &error);
     ASSERT_TRUE(plan) << text << ": " << error;
@@ -39,6 +40,7 @@ TEST(RepairPlan, RefusesWhatIsNoPlanOrNotItsOneForm) {
       {"utf-8", "is no step"},
       {"utf8,,utf8", "is no step"},
       {"table:", "is no step"},
+      {"words:", "is no step"},
       {"cp866", "must follow 'utf8'"},
       {"utf8,utf8", "cannot follow 'utf8'"},
       {"utf8,cp1251", "only before a further 'utf8'"},
@@ -63,6 +65,12 @@ TEST(RepairPlan, NamesItsStepsInEnglishAndRussian) {
             "through the table koi8r-shown-as-cp1251");
   EXPECT_EQ(RepairsIn(plan), 1);
   EXPECT_EQ(Utf8Readings(plan), 2);
+  const RepairPlan words = *ParsePlan("utf8,words:jcuken-typed-as-qwerty,table:x");
+  EXPECT_EQ(PlanInWords(words, Language::English),
+            "read as UTF-8, then retype the words typed with the wrong layout through the table "
+            "jcuken-typed-as-qwerty, then through the table x");
+  EXPECT_EQ(TablesOf(words), (std::vector<std::string>{"jcuken-typed-as-qwerty", "x"}));
+  EXPECT_EQ(RepairsIn(words), 2);
 }
 
 // Each kind of breakage, made here by hand from "Привет", and the plan that repairs it.
@@ -109,6 +117,31 @@ TEST(PlanStages, ATableStepAndAByteOrderMarkCutOverPieces) {
       text = out;
     }
     EXPECT_EQ(text, "Abc" + Bytes("П")) << "cut at " << cut;
+  }
+}
+
+// The words step retypes only the words typed with the Latin layout on, line by line, however the
+// stream is cut; code and Russian around them stay.
+TEST(PlanStages, AWordsStepRetypesOnlyThoseWordsWhereverTheStreamIsCut) {
+  SubstitutionTable layout;
+  FillPreset(PresetKind::Plain, layout, CellWriter{});
+  const std::string keys = "qwertyuiop[]asdfghjkl;'zxcvbnm,.";
+  const std::string letters = Bytes("йцукенгшщзхъфывапролджэячсмитьбю");
+  for (std::size_t i = 0; i < keys.size(); ++i) layout.entries[static_cast<unsigned char>(keys[i])] = letters.substr(i, 1);
+  layout.entries['J'] = Bytes("О");
+  const RepairPlan plan = *ParsePlan("words:layout");
+  const std::vector<SubstitutionTable> tables{layout};
+  const std::string input = "print('jib,rf')\n" + Bytes("Jib,rf (Ошибка): файл не найден") + "\nreturn 0;";
+  const std::string repaired = "print('" + Bytes("ошибка") + "')\n" + Bytes("Ошибка (Ошибка): файл не найден") +
+                               "\nreturn 0;";
+  EXPECT_EQ(ApplyPlan(plan, tables, input), repaired);
+  for (std::size_t cut = 0; cut <= input.size(); cut += 3) {
+    Stages stages = PlanStages(plan, tables);
+    std::string out;
+    stages.front()->Feed(std::string_view(input).substr(0, cut), out);
+    stages.front()->Feed(std::string_view(input).substr(cut), out);
+    stages.front()->Finish(out);
+    EXPECT_EQ(out, repaired) << "cut at " << cut;
   }
 }
 

@@ -16,6 +16,9 @@ struct ShippedCase {
 
 inline constexpr char kSentence[] = "Завтра мы поедем за город, если будет хорошая погода.";
 inline constexpr char kPangram[] = "Съешь же ещё этих мягких французских булок, да выпей чаю.";
+inline constexpr char kUkrainianSentence[] = "Завтра ми поїдемо за місто, якщо буде гарна погода.";
+// A Ukrainian pangram: every letter of the alphabet, є ї і ґ among them.
+inline constexpr char kUkrainianPangram[] = "Чуєш їх, доцю, га? Кумедна ж ти, прощайся без ґольфів!";
 // A byte table cannot tell ё (D1 91) in UTF-8 from Б (D0 91).
 inline constexpr char kPangramThroughUtf8Table[] =
     "Съешь же ещБ этих мягких французских булок, да выпей чаю.";
@@ -35,6 +38,7 @@ inline constexpr ShippedCase kSentenceCases[] = {
     {"utf8-shown-as-cp866.charset",
      "Р—Р°РІС‚СЂР° РјС‹ РїРѕРµРґРµРј Р·Р° РіРѕСЂРѕРґ, РµСЃР»Рё Р±СѓРґРµС‚ С…РѕСЂРѕС€Р°СЏ РїРѕРіРѕРґР°.", kSentence},
     {"jcuken-typed-as-qwerty.charset", "Pfdnhf vs gjtltv pf ujhjl? tckb ,eltn [jhjifz gjujlf/", kSentence},
+    {"koi8u-shown-as-cp1251.charset", "ъБЧФТБ НЙ РП§ДЕНП ЪБ Н¦УФП, СЛЭП ВХДЕ ЗБТОБ РПЗПДБ.", kUkrainianSentence},
 };
 
 inline constexpr ShippedCase kPangramCases[] = {
@@ -52,6 +56,7 @@ inline constexpr ShippedCase kPangramCases[] = {
      "РЎСЉРµС€СЊ Р¶Рµ РµС‰С‘ СЌС‚РёС… РјСЏРіРєРёС… С„СЂР°РЅС†СѓР·СЃРєРёС… Р±СѓР»РѕРє, РґР° РІС‹РїРµР№ С‡Р°СЋ.",
      kPangramThroughUtf8Table},
     {"jcuken-typed-as-qwerty.charset", "C]tim ;t to` 'nb[ vzurb[ ahfywepcrb[ ,ekjr? lf dsgtq xf./", kPangram},
+    {"koi8u-shown-as-cp1251.charset", "юХ¤Ы §И, ДПГА, ЗБ? лХНЕДОБ Ц ФЙ, РТПЭБКУС ВЕЪ \u00ADПМШЖ¦Ч!", kUkrainianPangram},
 };
 
 // The Windows-1251 bytes of a UTF-8 literal of these cases.

@@ -17,6 +17,7 @@ if (( ${#packages[@]} == 0 )); then
     fonts-dejavu-core                            # what "Courier" resolves to under Wine
     bible-kjv                                    # the English text the letter pairs are counted from
     manpages-ru                                  # the Russian text the letter pairs are counted from
+    manpages-uk manpages-sr manpages-mk          # and the Ukrainian, Serbian and Macedonian text
   )
 fi
 
