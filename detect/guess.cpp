@@ -6,6 +6,7 @@
 
 #include "detect/language_score.h"
 #include "detect/layout_words.h"
+#include "strings/byte_string.h"
 #include "strings/cp1251.h"
 #include "table/decode.h"
 
@@ -139,7 +140,23 @@ struct Judged {
   int changes = 0;  // repairs stacked
   double evidence = 0;
   std::string text;  // the repaired sample
+  std::size_t capitalsInWords = 0;  // capitals after a letter of the same word
 };
+
+// Text has its capitals at the starts of words and in short acronyms; a code page turned back
+// through the wrong half of the alphabet gives the right letters in the wrong case, which the
+// letters' evidence (case alike) does not tell apart.
+std::size_t CapitalsInWords(std::string_view text) {
+  std::size_t count = 0;
+  bool afterLetter = false;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool capital = LowerByte(byte) != byte;
+    if (capital && afterLetter) ++count;
+    afterLetter = capital || UpperByte(byte) != byte;
+  }
+  return count;
+}
 
 // Control codes, which no table repairs, are no evidence either way: every answer reads them as gaps.
 bool IsControlCode(int code) { return (code < 0x20 && code != '\t' && code != '\n' && code != '\r') || code == 0x7F; }
@@ -255,7 +272,10 @@ std::vector<Judged> JudgeAll(std::span<const TextReading> readings, std::span<co
     }
   }
   Shortlist(judged);
-  for (Judged& entry : judged) entry.evidence += LanguageEvidence(entry.text);
+  for (Judged& entry : judged) {
+    entry.evidence += LanguageEvidence(entry.text);
+    entry.capitalsInWords = CapitalsInWords(entry.text);
+  }
   return judged;
 }
 
@@ -282,11 +302,12 @@ std::vector<Judged>::iterator ChosenAnswer(std::vector<Judged>& ranked, std::vec
   return answer;
 }
 
-// Better reading first; of equals the one that changes less: fewer repairs, then no table, then the
-// earlier reading.
+// Better reading first; of equals the one that changes less: fewer repairs, then the one whose case
+// reads as text, then no table, then the earlier reading.
 bool ComesBefore(const Judged& a, const Judged& b) {
   if (a.evidence != b.evidence) return a.evidence > b.evidence;
   if (a.changes != b.changes) return a.changes < b.changes;
+  if (a.capitalsInWords != b.capitalsInWords) return a.capitalsInWords < b.capitalsInWords;
   // A code page turned back is exact where a table may not be (Ё in the UTF-8 tables).
   const bool aNoTable = a.candidate.table == kNoTable;
   const bool bNoTable = b.candidate.table == kNoTable;

@@ -296,6 +296,16 @@ TEST(ChainReadings, ReadsEveryChainOfCodePagesUpToThreeUtf8ReadingsDeep) {
   for (const TextReading& reading : ChainReadings(cases[5].bytes)) EXPECT_LE(Utf8Readings(reading.plan), 3);
 }
 
+// Lowercase ISO-8859-5 text read as Windows-1251 and saved as UTF-8: turned back through
+// ISO-8859-5 it gives the same letters in capitals, which the letters' evidence cannot tell from
+// the table's lowercase; the text whose capitals stand where text has them is the answer.
+TEST(GuessRepair, OfEqualAnswersTheOneWhoseCaseReadsAsTextComesFirst) {
+  const Guess guess = GuessRepair(ChainReadings("ЯЮЦРЫгЩбвР, ЯЮФЮЦФШвХ ЭХЬЭЮУЮ"), AllCandidates());
+  ASSERT_GE(guess.candidates.size(), 2u);
+  EXPECT_EQ(PlanText(guess.candidates[0].plan), "utf8,table:iso8859-5-shown-as-cp1251.charset");
+  EXPECT_EQ(guess.candidates[0].preview, Bytes("пожалуйста, подождите немного"));
+}
+
 TEST(StandardReadings, AddsTheUtf8ReadingsOnlyForUtf8WithNonAsciiText) {
   struct Case {
     std::string bytes;
