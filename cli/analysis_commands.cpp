@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -22,6 +23,7 @@
 #include "detect/parts.h"
 #include "detect/rank.h"
 #include "detect/sample.h"
+#include "detect/side_by_side.h"
 #include "strings/byte_string.h"
 #include "strings/cp1251.h"
 #include "table/charset_file.h"
@@ -293,10 +295,17 @@ std::optional<Failure> JudgeInput(const Settings& settings, const Candidates& ca
   if (auto failure = SampleInput(input, sample)) return failure;
   judged.sample = std::move(sample.text);
   judged.readings = ReadingsOf(judged.sample, settings);
-  judged.guess = GuessRepair(judged.readings, candidates.tables);
-  OfferLayoutWords(judged.guess, judged.readings, candidates.tables);
-  // Text that does not read one way throughout has no sure answer for the whole of it.
-  if (!judged.guess.candidates.empty() && !ReadsOneWayThroughout(judged.sample, candidates.tables)) {
+  // Text that does not read one way throughout has no sure answer for the whole of it; the check
+  // looks at the sample apart from the guess, so the two run side by side.
+  bool oneWay = true;
+  const std::function<void()> jobs[] = {
+      [&] {
+        judged.guess = GuessRepair(judged.readings, candidates.tables);
+        OfferLayoutWords(judged.guess, judged.readings, candidates.tables);
+      },
+      [&] { oneWay = ReadsOneWayThroughout(judged.sample, candidates.tables); }};
+  RunSideBySide(jobs);
+  if (!judged.guess.candidates.empty() && !oneWay) {
     Confidence& sure = judged.guess.candidates.front().confidence;
     sure = std::min(sure, Confidence::Unsure);
     judged.parts = RepairInParts(judged.sample, candidates.tables);

@@ -6,6 +6,8 @@
 
 #include "detect/language_score.h"
 #include "detect/layout_words.h"
+#include "detect/side_by_side.h"
+#include "strings/byte_string.h"
 #include "strings/cp1251.h"
 #include "table/decode.h"
 
@@ -139,7 +141,31 @@ struct Judged {
   int changes = 0;  // repairs stacked
   double evidence = 0;
   std::string text;  // the repaired sample
+  std::size_t capitalsInWords = 0;  // capitals after a letter of the same word
 };
+
+// Text has its capitals at the starts of words and in short acronyms; a code page turned back
+// through the wrong half of the alphabet gives the right letters in the wrong case, which the
+// letters' evidence (case alike) does not tell apart.
+std::size_t CapitalsInWords(std::string_view text) {
+  enum : std::uint8_t { kOther, kSmall, kCapital };
+  static const auto kCase = [] {
+    std::array<std::uint8_t, 256> kinds{};
+    for (int code = 0; code < 256; ++code) {
+      const auto byte = static_cast<unsigned char>(code);
+      kinds[byte] = LowerByte(byte) != byte ? kCapital : UpperByte(byte) != byte ? kSmall : kOther;
+    }
+    return kinds;
+  }();
+  std::size_t count = 0;
+  std::uint8_t previous = kOther;
+  for (const char c : text) {
+    const std::uint8_t current = kCase[static_cast<unsigned char>(c)];
+    count += current == kCapital && previous != kOther;
+    previous = current;
+  }
+  return count;
+}
 
 // Control codes, which no table repairs, are no evidence either way: every answer reads them as gaps.
 bool IsControlCode(int code) { return (code < 0x20 && code != '\t' && code != '\n' && code != '\r') || code == 0x7F; }
@@ -197,6 +223,7 @@ double ProbeEvidence(std::string_view text) {
 // read so much worse on the probe that they could never be the answer.
 constexpr std::size_t kShortlisted = 12;
 constexpr std::size_t kShortlistFrom = 4 * kProbeStride;  // smaller texts are judged whole at once
+constexpr std::size_t kWays = 4;  // threads that read a large sample's answers
 
 void Shortlist(std::vector<Judged>& judged) {
   std::size_t longest = 0;
@@ -204,10 +231,10 @@ void Shortlist(std::vector<Judged>& judged) {
   if (longest < kShortlistFrom || judged.size() <= kShortlisted) return;
   std::vector<double> probe(judged.size());
   std::vector<std::size_t> order(judged.size());
-  for (std::size_t i = 0; i < judged.size(); ++i) {
+  ForEachSideBySide(judged.size(), kWays, [&](std::size_t i) {
     probe[i] = judged[i].evidence + ProbeEvidence(judged[i].text);
     order[i] = i;
-  }
+  });
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return probe[a] > probe[b]; });
   std::vector<bool> keep(judged.size(), false);
   std::vector<bool> levelSeen;
@@ -231,8 +258,9 @@ std::vector<Judged> JudgeAll(std::span<const TextReading> readings, std::span<co
   std::vector<SubstitutionTable> scoring;
   for (const CandidateTable& table : tables) scoring.push_back(ControlCodesAsGaps(table.table));
   const SubstitutionTable asItIs = ControlCodesAsGaps(Identity());
+  std::size_t longest = 0;
   for (std::size_t r = 0; r < readings.size(); ++r) {
-    const double lost = kLostCharacter * static_cast<double>(readings[r].lostCharacters);
+    longest = std::max(longest, readings[r].cp1251.size());
     for (std::size_t t = kNoTable;; ++t) {  // kNoTable + 1 wraps to the first table
       if (t != kNoTable && t >= tables.size()) break;
       if (t != kNoTable && RepairsNothing(tables[t].table)) continue;
@@ -242,20 +270,30 @@ std::vector<Judged> JudgeAll(std::span<const TextReading> readings, std::span<co
       entry.candidate.plan = PlanOf(readings[r], tables, t);
       entry.kind = readings[r].kind;
       entry.changes = Changes(readings[r], t);
-      entry.text = Decode(readings[r].cp1251, t == kNoTable ? asItIs : scoring[t]);
-      entry.evidence = lost;  // the letters' evidence is added once the answers worth it are chosen
-      if (t != kNoTable) {
-        const std::string_view text = readings[r].cp1251;
-        entry.evidence += kLostCharacter * static_cast<double>(OrphanBytes(text, tables[t].table)) +
-                          kDroppedLetter * static_cast<double>(LettersDropped(text, tables[t].table));
-      }
-      const std::string_view head = std::string_view(readings[r].cp1251).substr(0, kPreviewSourceLength);
-      entry.candidate.preview = PreviewOf(t == kNoTable ? std::string(head) : Decode(head, tables[t].table));
       judged.push_back(std::move(entry));
     }
   }
+  // A large sample's answers are made and read side by side; a small one's take less than starting threads.
+  const std::size_t ways = longest < kShortlistFrom ? 1 : kWays;
+  ForEachSideBySide(judged.size(), ways, [&](std::size_t i) {
+    Judged& entry = judged[i];
+    const std::size_t t = entry.candidate.table;
+    const std::string_view text = readings[entry.candidate.reading].cp1251;
+    entry.text = Decode(text, t == kNoTable ? asItIs : scoring[t]);
+    // The letters' evidence is added once the answers worth it are chosen.
+    entry.evidence = kLostCharacter * static_cast<double>(readings[entry.candidate.reading].lostCharacters);
+    if (t != kNoTable) {
+      entry.evidence += kLostCharacter * static_cast<double>(OrphanBytes(text, tables[t].table)) +
+                        kDroppedLetter * static_cast<double>(LettersDropped(text, tables[t].table));
+    }
+    const std::string_view head = text.substr(0, kPreviewSourceLength);
+    entry.candidate.preview = PreviewOf(t == kNoTable ? std::string(head) : Decode(head, tables[t].table));
+  });
   Shortlist(judged);
-  for (Judged& entry : judged) entry.evidence += LanguageEvidence(entry.text);
+  ForEachSideBySide(judged.size(), ways, [&](std::size_t i) {
+    judged[i].evidence += LanguageEvidence(judged[i].text);
+    judged[i].capitalsInWords = CapitalsInWords(judged[i].text);
+  });
   return judged;
 }
 
@@ -282,11 +320,12 @@ std::vector<Judged>::iterator ChosenAnswer(std::vector<Judged>& ranked, std::vec
   return answer;
 }
 
-// Better reading first; of equals the one that changes less: fewer repairs, then no table, then the
-// earlier reading.
+// Better reading first; of equals the one that changes less: fewer repairs, then the one whose case
+// reads as text, then no table, then the earlier reading.
 bool ComesBefore(const Judged& a, const Judged& b) {
   if (a.evidence != b.evidence) return a.evidence > b.evidence;
   if (a.changes != b.changes) return a.changes < b.changes;
+  if (a.capitalsInWords != b.capitalsInWords) return a.capitalsInWords < b.capitalsInWords;
   // A code page turned back is exact where a table may not be (Ё in the UTF-8 tables).
   const bool aNoTable = a.candidate.table == kNoTable;
   const bool bNoTable = b.candidate.table == kNoTable;
@@ -408,9 +447,16 @@ struct ChainSearch {
     const std::size_t characters = CharactersIn(utf8);
     RepairPlan read = plan;
     read.steps.push_back(Utf8Step());
-    for (CodePage page : AllCodePages()) {
-      Utf8ReadingLosses losses;
-      std::string back = Utf8ToCodePageLossy(utf8, page, &losses);
+    // A large text is turned into every code page side by side.
+    const auto pages = AllCodePages();
+    std::vector<std::string> backs(pages.size());
+    std::vector<Utf8ReadingLosses> losing(pages.size());
+    ForEachSideBySide(pages.size(), utf8.size() < kShortlistFrom ? 1 : kWays,
+                      [&](std::size_t p) { backs[p] = Utf8ToCodePageLossy(utf8, pages[p], &losing[p]); });
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      const CodePage page = pages[p];
+      const Utf8ReadingLosses& losses = losing[p];
+      std::string& back = backs[p];
       const bool windows = page == CodePage::Cp1251;
       if (!windows && losses.unmappable * kMostLackedShare > characters) continue;
       if (Known(back)) continue;

@@ -1,9 +1,10 @@
 #include "detect/parts.h"
 
 #include <algorithm>
-#include <optional>
+#include <functional>
 
 #include "detect/language_score.h"
+#include "detect/side_by_side.h"
 #include "table/decode.h"
 
 namespace tarvisk {
@@ -157,7 +158,7 @@ constexpr std::size_t kCheckedBytes = 2048;
 bool ReadsOneWayThroughout(std::string_view bytes, std::span<const CandidateTable> tables) {
   const std::vector<std::string_view> lines = LinesOf(bytes);
   const std::size_t share = bytes.size() / kCheckedStretches + 1;
-  std::optional<Answer> first;
+  std::vector<std::string> stretches;
   std::size_t offset = 0;  // of line i
   for (std::size_t i = 0, region = 0; i < lines.size(); ++region) {
     // Each stretch starts at the first line of its share of the text and is at most kCheckedBytes long.
@@ -166,13 +167,22 @@ bool ReadsOneWayThroughout(std::string_view bytes, std::span<const CandidateTabl
     while (end < lines.size() && (end == i || size + lines[end].size() <= std::min(share, kCheckedBytes))) {
       size += lines[end++].size();
     }
-    const std::string stretch = Joined(lines, i, end);
+    std::string stretch = Joined(lines, i, end);
     for (; i < end; ++i) offset += lines[i].size();
-    if (!HasEvidence(stretch)) continue;
-    Answer answer = Judge(stretch, tables);
+    if (HasEvidence(stretch)) stretches.push_back(std::move(stretch));
+  }
+  // The stretches are judged side by side, then compared in order.
+  std::vector<Answer> answers(stretches.size());
+  std::vector<std::function<void()>> jobs;
+  for (std::size_t s = 0; s < stretches.size(); ++s) {
+    jobs.emplace_back([&, s] { answers[s] = Judge(stretches[s], tables); });
+  }
+  RunSideBySide(jobs);
+  const Answer* first = nullptr;
+  for (const Answer& answer : answers) {
     if (!answer.readsRight && answer.confidence < Confidence::Likely) continue;
-    if (!first) {
-      first = std::move(answer);
+    if (first == nullptr) {
+      first = &answer;
     } else if (!first->SameRepair(answer)) {
       return false;
     }

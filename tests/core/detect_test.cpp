@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "detect/language_score.h"
 #include "detect/rank.h"
 #include "detect/sample.h"
+#include "detect/side_by_side.h"
 #include "shipped_cases.h"
 #include "strings/byte_string.h"
 #include "strings/cp1251.h"
@@ -294,6 +297,47 @@ TEST(ChainReadings, ReadsEveryChainOfCodePagesUpToThreeUtf8ReadingsDeep) {
   EXPECT_EQ(marked[1].cp1251, Bytes("Привет"));
   EXPECT_EQ(marked[1].lostCharacters, 0u);
   for (const TextReading& reading : ChainReadings(cases[5].bytes)) EXPECT_LE(Utf8Readings(reading.plan), 3);
+}
+
+// Lowercase ISO-8859-5 text read as Windows-1251 and saved as UTF-8: turned back through
+// ISO-8859-5 it gives the same letters in capitals, which the letters' evidence cannot tell from
+// the table's lowercase; the text whose capitals stand where text has them is the answer.
+TEST(GuessRepair, OfEqualAnswersTheOneWhoseCaseReadsAsTextComesFirst) {
+  const Guess guess = GuessRepair(ChainReadings("ЯЮЦРЫгЩбвР, ЯЮФЮЦФШвХ ЭХЬЭЮУЮ"), AllCandidates());
+  ASSERT_GE(guess.candidates.size(), 2u);
+  EXPECT_EQ(PlanText(guess.candidates[0].plan), "utf8,table:iso8859-5-shown-as-cp1251.charset");
+  EXPECT_EQ(guess.candidates[0].preview, Bytes("пожалуйста, подождите немного"));
+}
+
+// Every index is done exactly once, in any number of ways; a job's failure reaches the caller
+// once every job is done.
+TEST(SideBySide, DoesEveryJobOnceAndPassesOnAFailure) {
+  for (std::size_t ways : {1u, 3u, 4u, 40u}) {
+    std::vector<int> done(37, 0);
+    ForEachSideBySide(done.size(), ways, [&](std::size_t i) { ++done[i]; });
+    EXPECT_EQ(std::count(done.begin(), done.end(), 1), 37) << ways;
+  }
+  std::vector<int> done(3, 0);
+  const std::function<void()> jobs[] = {[&] { done[0] = 1; }, [&] { throw std::runtime_error("no"); },
+                                        [&] { done[2] = 1; }};
+  EXPECT_THROW(RunSideBySide(jobs), std::runtime_error);
+  EXPECT_EQ(done[0] + done[2], 2);
+}
+
+// A large sample is read side by side: the answers and their order are those of the same text
+// read one way at a time (pieces of it, each below the size read side by side).
+TEST(GuessRepair, ALargeSampleGetsTheAnswersOfItsPieces) {
+  std::string piece;
+  while (piece.size() < 3000) piece += Bytes(testing::kSentence) + "\n";
+  const std::string utf8 = Cp1251ToUtf8(Cp1251ToUtf8(piece));
+  std::string large;
+  while (large.size() < 100000) large += utf8;
+  const Guess small = GuessRepair(ChainReadings(utf8), AllCandidates());
+  const Guess big = GuessRepair(ChainReadings(large), AllCandidates());
+  ASSERT_FALSE(big.candidates.empty());
+  EXPECT_EQ(PlanText(big.candidates[0].plan), PlanText(small.candidates[0].plan));
+  EXPECT_EQ(PlanText(big.candidates[0].plan), "utf8,cp1251,utf8");
+  EXPECT_EQ(big.candidates[0].confidence, Confidence::AlmostCertain);
 }
 
 TEST(StandardReadings, AddsTheUtf8ReadingsOnlyForUtf8WithNonAsciiText) {
