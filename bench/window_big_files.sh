@@ -2,7 +2,7 @@
 # Big and strange files in the window and the converter: table files of 40,000 lines, of 1 MB of byte
 # 0 and of 4 MiB of other content, applied in the window (each case in a Wine process of its own,
 # with the longest WM_NULL wait and the process's memory) and read by `tarvisk-cli --table FILE`;
-# then a Russian text of 200 MB loaded into the window.
+# then a Russian text of 200 MB loaded into the window, as a drop loads it and from UTF-8.
 #
 # Usage: bench/window_big_files.sh [WINDOWS-BUILD [TEXT-MEGABYTES [path/to/tarvisk-cli]]]
 #   WINDOWS-BUILD: the mingw build folder holding bench/shell/big_files_bench.exe (default build/win)
@@ -28,6 +28,7 @@ for case in table-lines table-nul table-random table-newlines table-one-line; do
   run_window "$case"
 done
 run_window text "$megabytes"
+run_window utf8-text "$megabytes"
 
 # The converter reads the same table files; the input is one short line.
 echo

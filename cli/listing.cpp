@@ -73,7 +73,7 @@ std::string TableLines(const std::filesystem::path& directory) {
 std::string EncodingLines() {
   std::string lines;
   for (const EncodingNames& names : KnownEncodings()) {
-    std::string aliases;
+    std::string aliases(names.planName == names.name ? "" : names.planName);  // as a plan writes it
     for (const std::string_view alias : names.aliases) aliases.append(aliases.empty() ? "" : " ").append(alias);
     const bool converted = names.encoding == Encoding::Utf8 || names.encoding == Encoding::Cp1251;
     lines += ListLine("encoding", {names.name, names.title, converted ? "--from, --to" : "by name only", aliases});

@@ -2,21 +2,22 @@
 
 #include <algorithm>
 
+#include "strings/encoding_names.h"
+
 namespace tarvisk {
 namespace {
 
 constexpr CodePageName kCodePageNames[] = {
-    {CodePage::Cp1251, "cp1251", "Windows-1251", "Windows-1251"},
-    {CodePage::Cp1252, "cp1252", "Windows-1252", "Windows-1252"},
-    {CodePage::Latin1, "latin1", "ISO-8859-1 (Latin-1)", "ISO-8859-1 (Latin-1)"},
-    {CodePage::Cp866, "cp866", "CP866 (DOS console)", "CP866 (консоль DOS)"},
-    {CodePage::Koi8R, "koi8r", "KOI8-R", "KOI8-R"},
-    {CodePage::Koi8U, "koi8u", "KOI8-U", "KOI8-U"},
-    {CodePage::MacCyrillic, "maccyrillic", "MacCyrillic", "MacCyrillic"},
-    {CodePage::Iso8859_5, "iso8859-5", "ISO-8859-5", "ISO-8859-5"},
+    {CodePage::Cp1251, "Windows-1251", "Windows-1251"},
+    {CodePage::Cp1252, "Windows-1252", "Windows-1252"},
+    {CodePage::Latin1, "ISO-8859-1 (Latin-1)", "ISO-8859-1 (Latin-1)"},
+    {CodePage::Cp866, "CP866 (DOS console)", "CP866 (консоль DOS)"},
+    {CodePage::Koi8R, "KOI8-R", "KOI8-R"},
+    {CodePage::Koi8U, "KOI8-U", "KOI8-U"},
+    {CodePage::MacCyrillic, "MacCyrillic", "MacCyrillic"},
+    {CodePage::Iso8859_5, "ISO-8859-5", "ISO-8859-5"},
 };
 
-constexpr std::string_view kUtf8Name = "utf8";
 constexpr std::string_view kTablePrefix = "table:";
 constexpr std::string_view kWordsPrefix = "words:";
 // Longer plans are no repair anyone needs; the bound keeps the conversion's stages few.
@@ -29,8 +30,8 @@ const CodePageName& NameOf(CodePage page) {
 
 std::string StepText(const RepairStep& step) {
   switch (step.kind) {
-    case StepKind::Utf8: return std::string(kUtf8Name);
-    case StepKind::CodePage: return std::string(NameOf(step.page).name);
+    case StepKind::Utf8: return std::string(NamesOf(Encoding::Utf8).planName);
+    case StepKind::CodePage: return std::string(NamesOf(step.page).planName);
     case StepKind::Table: return std::string(kTablePrefix) + step.table;
     case StepKind::Words: return std::string(kWordsPrefix) + step.table;
   }
@@ -38,7 +39,6 @@ std::string StepText(const RepairStep& step) {
 }
 
 std::optional<RepairStep> ParseStep(std::string_view text) {
-  if (text == kUtf8Name) return Utf8Step();
   if (text.substr(0, kTablePrefix.size()) == kTablePrefix) {
     if (text.size() == kTablePrefix.size()) return std::nullopt;
     return TableStep(std::string(text.substr(kTablePrefix.size())));
@@ -47,10 +47,19 @@ std::optional<RepairStep> ParseStep(std::string_view text) {
     if (text.size() == kWordsPrefix.size()) return std::nullopt;
     return WordsStep(std::string(text.substr(kWordsPrefix.size())));
   }
-  for (const CodePageName& name : kCodePageNames) {
-    if (name.name == text) return CodePageStep(name.page);
-  }
-  return std::nullopt;
+  const std::optional<Encoding> encoding = EncodingByName(text);
+  if (!encoding) return std::nullopt;
+  if (*encoding == Encoding::Utf8) return Utf8Step();
+  const std::optional<CodePage> page = NamesOf(*encoding).page;
+  if (!page) return std::nullopt;
+  return CodePageStep(*page);
+}
+
+// "utf8, cp1251, koi8r, ..., table:NAME, words:NAME": the steps there are, as a plan writes them.
+std::string StepNames() {
+  std::string names;
+  for (const EncodingNames& encoding : KnownEncodings()) names.append(encoding.planName).append(", ");
+  return names + std::string(kTablePrefix) + "NAME, " + std::string(kWordsPrefix) + "NAME";
 }
 
 // Built by appending: GCC 12 at -O2 warns falsely (-Wrestrict) about "'" + name + "'".
@@ -96,7 +105,7 @@ RepairStep TableStep(std::string table) { return RepairStep{StepKind::Table, Cod
 RepairStep WordsStep(std::string table) { return RepairStep{StepKind::Words, CodePage::Cp1251, std::move(table)}; }
 
 std::span<const CodePageName> CodePageNames() { return kCodePageNames; }
-std::string_view CodePageTextName(CodePage page) { return NameOf(page).name; }
+std::string_view CodePageTextName(CodePage page) { return NamesOf(page).planName; }
 
 std::string PlanText(const RepairPlan& plan) {
   if (plan.steps.empty()) return std::string(kNoRepairText);
@@ -120,9 +129,7 @@ std::optional<RepairPlan> ParsePlan(std::string_view text, std::string* error) {
     const std::string_view part = text.substr(0, comma);
     const std::optional<RepairStep> step = ParseStep(part);
     if (!step) {
-      return fail(Quoted(part) +
-                  " is no step (utf8, cp1251, cp1252, latin1, cp866, koi8r, koi8u, maccyrillic, iso8859-5, "
-                  "table:NAME, words:NAME)");
+      return fail(Quoted(part) + " is no step (" + StepNames() + ")");
     }
     plan.steps.push_back(*step);
     if (plan.steps.size() > kMostSteps) return fail("a plan has at most " + std::to_string(kMostSteps) + " steps");

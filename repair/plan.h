@@ -43,16 +43,17 @@ constexpr std::string_view kNoRepairText = "none";
 // "utf8,table:koi8r-shown-as-cp1251", "words:jcuken-typed-as-qwerty"), or "none".
 std::string PlanText(const RepairPlan& plan);
 
-// The plan a text form stands for; nothing, with the reason in `error`, when it is not one. Only the
-// form PlanText writes is taken, so that every plan has one text: a code page step comes after a
-// UTF-8 reading, a UTF-8 reading never right after another, and Windows-1251 only before a further
+// The plan a text form stands for; nothing, with the reason in `error`, when it is not one. A step
+// is taken in every spelling of its character set's name ("UTF-8", "IBM866", "koi8-r"), but only in
+// the order PlanText writes, so that every plan has one text: a code page step comes after a UTF-8
+// reading, a UTF-8 reading never right after another, and Windows-1251 only before a further
 // UTF-8 reading (everywhere else the characters are carried into it anyway).
 std::optional<RepairPlan> ParsePlan(std::string_view text, std::string* error = nullptr);
 
-// The step names a plan's text form knows, and the code page of a name.
+// A code page step in words. Its name in a plan's text ("cp866"), and the other spellings taken for
+// it, are the character set's names (strings/encoding_names.h).
 struct CodePageName {
   CodePage page;
-  std::string_view name;     // in a plan's text: "cp866"
   std::string_view english;  // "CP866 (DOS console)"
   std::string_view russian;  // UTF-8: "CP866 (консоль DOS)"
 };

@@ -293,7 +293,7 @@ void Apply(App& app, const TextReading& reading, const SourceReadings& source, c
     FillPreset(PresetKind::Plain, app.table, app.cellWriter);
   }
   RefreshOutput(app);
-  ReportLosses(app, losses);
+  ReportLosses(app, losses, Unmappable::Replaced);
 }
 
 }  // namespace

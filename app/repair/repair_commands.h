@@ -8,6 +8,8 @@ namespace tarvisk::app {
 enum class TextEncoding { Cp1251, Utf8 };
 void GuessTable(App& app);
 void OpenTextFile(App& app, TextEncoding encoding);
+// The same for a chosen file when it is big enough to be read on a thread of its own; false when not.
+bool OpenTextInBackground(App& app, const std::filesystem::path& chosen, TextEncoding encoding);
 void SourceFromUtf8(App& app);
 void SaveResult(App& app, TextEncoding encoding);
 void ResultToSource(App& app);

@@ -91,10 +91,11 @@ std::wstring SourceTextOfCharacters(std::u16string_view characters) {
   return text;
 }
 
-std::wstring LossesText(const Utf8ReadingLosses& losses) {
+std::wstring LossesText(const Utf8ReadingLosses& losses, Unmappable unmappable) {
+  const bool kept = unmappable == Unmappable::KeptInPane;
   std::wstring text;
   if (losses.unmappable > 0) {
-    text = ToWide(text::kUnmappableText) + CountText(losses.unmappable);
+    text = ToWide(kept ? text::kKeptUnmappableText : text::kUnmappableText) + CountText(losses.unmappable);
     if (!losses.unmappableExamples.empty()) {
       text += ToWide(text::kUnmappableExamplesText);
       for (std::size_t i = 0; i < losses.unmappableExamples.size(); ++i) {
@@ -103,12 +104,21 @@ std::wstring LossesText(const Utf8ReadingLosses& losses) {
       }
     }
     text += L'.';
+    if (kept) text += L'\n' + ToWide(text::kKeptUnmappableNote);
   }
   if (losses.invalid > 0) {
     if (!text.empty()) text += L'\n';
     text += ToWide(text::kInvalidUtf8Text) + CountText(losses.invalid) + L'.';
   }
   return text;
+}
+
+std::wstring SourceTextOfUtf8(std::string& utf8, Utf8ReadingLosses& losses) {
+  // Every character stays in the pane, those Windows-1251 lacks too (the table sees them as '?',
+  // and they are counted), so that a reading of the guess can still bring them back.
+  std::u16string characters = Utf8ToUtf16Keeping(WithoutUtf8ByteOrderMark(utf8), &losses);
+  std::string().swap(utf8);  // a big file's bytes are not held beside its two texts
+  return SourceTextOfCharacters(characters);
 }
 
 namespace {
@@ -122,24 +132,27 @@ void LoadPlainTableForNewSource(App& app) {
 
 }  // namespace
 
-void ReportLosses(App& app, const Utf8ReadingLosses& losses) {
-  if (losses.Any()) ShowNotice(app.window, text::kUtf8Caption, LossesText(losses));
+void ReportLosses(App& app, const Utf8ReadingLosses& losses, Unmappable unmappable) {
+  if (losses.Any()) ShowNotice(app.window, text::kUtf8Caption, LossesText(losses, unmappable));
 }
 
 // A big text is read on a thread of its own; what its reading lost is said once it is shown.
 bool OpenTextInBackground(App& app, const std::filesystem::path& chosen, TextEncoding encoding) {
   auto losses = std::make_shared<Utf8ReadingLosses>();
   BackgroundText how;
-  how.makeSource = [encoding, losses](std::string& bytes) {
-    if (encoding == TextEncoding::Utf8) bytes = Utf8ToCp1251Lossy(WithoutUtf8ByteOrderMark(bytes), losses.get());
-    SubstitutionTable plain;  // as SourceTextAsIs, in the file's own buffer where it can be
-    FillPreset(PresetKind::Plain, plain, CellWriter{});
-    BuildSourceTextInPlace(bytes, plain.entries);
-  };
+  if (encoding == TextEncoding::Utf8) {
+    how.makeSourceWide = [losses](std::string& bytes) { return SourceTextOfUtf8(bytes, *losses); };
+  } else {
+    how.makeSource = [](std::string& bytes) {
+      SubstitutionTable plain;  // as SourceTextAsIs, in the file's own buffer where it can be
+      FillPreset(PresetKind::Plain, plain, CellWriter{});
+      BuildSourceTextInPlace(bytes, plain.entries);
+    };
+  }
   how.reportFailure = [chosen](App& loaded, ReadStatus status) {
     ShowMessageWithName(loaded.window, text::kErrorCaption, ReadFailureText(status), chosen);
   };
-  how.afterShown = [losses](App& loaded) { ReportLosses(loaded, *losses); };
+  how.afterShown = [losses](App& loaded) { ReportLosses(loaded, *losses, Unmappable::KeptInPane); };
   if (!LoadInBackground(app, chosen, std::move(how))) return false;
   app.lastTextFolder = chosen.parent_path();
   return true;
@@ -149,7 +162,7 @@ void OpenTextFile(App& app, TextEncoding encoding) {
   const std::optional<std::filesystem::path> chosen = AskTextFileName(app.window, TextDialog::Open, app.lastTextFolder);
   if (!chosen) return;
   if (OpenTextInBackground(app, *chosen, encoding)) return;
-  const FileContents file = ReadWholeFile(*chosen);
+  FileContents file = ReadWholeFile(*chosen);
   if (file.status != ReadStatus::Ok) {
     ShowMessageWithName(app.window, text::kErrorCaption, ReadFailureText(file.status), *chosen);
     return;
@@ -157,15 +170,12 @@ void OpenTextFile(App& app, TextEncoding encoding) {
   app.lastTextFolder = chosen->parent_path();
   Utf8ReadingLosses losses;
   if (encoding == TextEncoding::Utf8) {
-    // Every character stays in the pane, those Windows-1251 lacks too (the table sees them as '?',
-    // and they are counted), so that a reading of the guess can still bring them back.
-    const std::u16string characters = Utf8ToUtf16Keeping(WithoutUtf8ByteOrderMark(file.bytes), &losses);
-    SetControlWideText(app, app.sourcePane, SourceTextOfCharacters(characters));
+    SetControlWideText(app, app.sourcePane, SourceTextOfUtf8(file.bytes, losses));
   } else {
     SetControlText(app, app.sourcePane, SourceTextAsIs(file.bytes));
   }
   RefreshOutput(app);
-  ReportLosses(app, losses);
+  ReportLosses(app, losses, Unmappable::KeptInPane);
 }
 
 void SourceFromUtf8(App& app) {
@@ -174,10 +184,14 @@ void SourceFromUtf8(App& app) {
   Utf8ReadingLosses decoding;
   // As "Открыть текст в UTF-8...": what Windows-1251 lacks stays in the pane, counted.
   const std::u16string decoded = Utf8ToUtf16Keeping(bytes, &decoding);
-  decoding.unmappable += losses.unmappable;
   SetControlWideText(app, app.sourcePane, SourceTextOfCharacters(decoded));
   LoadPlainTableForNewSource(app);
-  ReportLosses(app, decoding);
+  // Characters the pane held that no byte stands for could not be read as UTF-8: they became '?'.
+  std::wstring text = LossesText(decoding, Unmappable::KeptInPane);
+  const std::wstring replaced = LossesText(losses, Unmappable::Replaced);
+  if (!text.empty() && !replaced.empty()) text += L'\n';
+  text += replaced;
+  if (!text.empty()) ShowNotice(app.window, text::kUtf8Caption, text);
 }
 
 void SaveResult(App& app, TextEncoding encoding) {

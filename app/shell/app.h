@@ -124,14 +124,15 @@ struct App {
                                 // began before the last time is out of date when it ends
 };
 
-// The one pair of helpers at the Windows-1251 boundary.
+// The one pair of helpers at the Windows-1251 boundary. A character Windows-1251 lacks becomes one
+// '?' in bytes.
 std::wstring ToWide(std::string_view bytes);
 std::string ToBytes(std::wstring_view wide);
 // The source decoded and wrapped as DecodeAndWrap makes it, in UTF-16; made a piece at a time, so
 // the bytes of the whole output are never held beside it.
 std::wstring DecodeToWide(std::string_view source, const SubstitutionTable& table, int width);
 
-// The same, also counting the characters Windows-1251 has no code for (each became '?' or a look-alike).
+// The same, also counting the characters Windows-1251 has no code for (each became one '?').
 std::string ToBytesCountingLost(std::wstring_view wide, std::size_t& lost);
 
 // The text's characters in UTF-8, every one of them (the platform's own conversion).

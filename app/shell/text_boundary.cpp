@@ -50,6 +50,24 @@ std::wstring FromCodePage(UINT codePage, std::string_view bytes) {
   return wide;
 }
 
+bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// Where the platform gives no table of the code page: its own conversion, '?' for what it lacks.
+std::string ToCodePageNoBestFit(std::wstring_view wide, std::size_t* lost) {
+  std::string bytes;
+  if (lost) *lost = 0;
+  if (wide.empty()) return bytes;
+  const int length = ClampedLength(wide.size());
+  constexpr DWORD kFlags = WC_NO_BEST_FIT_CHARS;
+  const int needed = WideCharToMultiByte(kCodePage, kFlags, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  if (needed <= 0) return bytes;
+  bytes.resize(static_cast<std::size_t>(needed));
+  WideCharToMultiByte(kCodePage, kFlags, wide.data(), length, bytes.data(), needed, "?", nullptr);
+  if (lost) *lost = CountLost(wide, FromCodePage(kCodePage, bytes));
+  return bytes;
+}
+
 // Every byte of the code page maps to exactly one UTF-16 unit: the platform's own mapping of each,
 // asked once, converts a text of any size in one pass.
 const std::array<wchar_t, 256>* ByteTable() {
@@ -97,17 +115,34 @@ std::wstring ToWide(std::string_view bytes) {
   return wide;
 }
 
-std::string ToBytes(std::wstring_view wide) {
+namespace {
+
+// A character Windows-1251 lacks becomes one '?' (a pair of surrogates is one character), never a
+// look-alike: the best fit the platform offers would turn box drawing into Cyrillic letters.
+std::string ToBytes(std::wstring_view wide, std::size_t* lost) {
   const ReverseTable* reverse = UnitTable();
-  if (!reverse) return ToCodePage(kCodePage, wide);
+  if (!reverse) return ToCodePageNoBestFit(wide, lost);
   std::string bytes(wide.size(), '\0');
+  std::size_t written = 0;
+  std::size_t missing = 0;
   for (std::size_t i = 0; i < wide.size(); ++i) {
     const std::int16_t byte = (*reverse)[static_cast<std::uint16_t>(wide[i])];
-    if (byte < 0) return ToCodePage(kCodePage, wide);
-    bytes[i] = static_cast<char>(byte);
+    if (byte >= 0) {
+      bytes[written++] = static_cast<char>(byte);
+      continue;
+    }
+    bytes[written++] = '?';
+    ++missing;
+    if (IsHighSurrogate(wide[i]) && i + 1 < wide.size() && IsLowSurrogate(wide[i + 1])) ++i;
   }
+  bytes.resize(written);
+  if (lost) *lost = missing;
   return bytes;
 }
+
+}  // namespace
+
+std::string ToBytes(std::wstring_view wide) { return ToBytes(wide, nullptr); }
 
 std::wstring DecodeToWide(std::string_view source, const SubstitutionTable& table, int width) {
   const std::array<wchar_t, 256>* units = ByteTable();
@@ -136,11 +171,7 @@ std::wstring DecodeToWide(std::string_view source, const SubstitutionTable& tabl
   return wide;
 }
 
-std::string ToBytesCountingLost(std::wstring_view wide, std::size_t& lost) {
-  std::string bytes = ToBytes(wide);
-  lost = CountLost(wide, ToWide(bytes));
-  return bytes;
-}
+std::string ToBytesCountingLost(std::wstring_view wide, std::size_t& lost) { return ToBytes(wide, &lost); }
 
 std::string ToUtf8(std::wstring_view wide) { return ToCodePage(CP_UTF8, wide); }
 

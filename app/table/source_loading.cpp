@@ -99,10 +99,17 @@ void BuildTexts(SourceLoad& load) {
   load.status = file.status;
   if (file.status != ReadStatus::Ok || load.cancelled) return;
   load.fileEmpty = file.bytes.empty();
-  load.how.makeSource(file.bytes);
-  load.source = std::move(file.bytes);
-  if (load.cancelled) return;
-  load.sourceWide = ToWide(load.source);
+  if (load.how.makeSourceWide) {
+    load.sourceWide = load.how.makeSourceWide(file.bytes);
+    file.bytes = {};
+    if (load.cancelled) return;
+    load.source = ToBytes(load.sourceWide);  // what the table sees, as RefreshOutput reads the pane
+  } else {
+    load.how.makeSource(file.bytes);
+    load.source = std::move(file.bytes);
+    if (load.cancelled) return;
+    load.sourceWide = ToWide(load.source);
+  }
   if (load.cancelled) return;
   load.outputWide = DecodeToWide(load.source, load.table, load.width);
 }

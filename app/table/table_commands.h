@@ -52,6 +52,9 @@ void LoadSourceFile(App& app, const std::filesystem::path& path);
 struct BackgroundText {
   // On the loading thread: turns the file's bytes into the source text's bytes, in place.
   std::function<void(std::string& bytes)> makeSource;
+  // Instead of makeSource, for a text of characters no byte stands for: turns the file's bytes into
+  // the pane's text (and may free them); the bytes the table sees are then made from that text.
+  std::function<std::wstring(std::string& bytes)> makeSourceWide;
   // On the window's thread: a file that could not be read, or a text too big for memory (OutOfMemory).
   std::function<void(App& app, ReadStatus status)> reportFailure;
   // On the window's thread, once both panes show the new texts.

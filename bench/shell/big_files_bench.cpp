@@ -7,7 +7,8 @@
 //   wine big_files_bench.exe CASE [MEGABYTES]
 // CASE: table-lines (40,000 lines of 065=A), table-nul (1 MB of byte 0), table-random (4 MiB of
 // random bytes), table-newlines (4 MiB of LF), table-one-line (one line of 4 MiB),
-// text (a Russian text of MEGABYTES, 200 unless given).
+// text (a Russian text of MEGABYTES, 200 unless given), utf8-text (the same text in UTF-8, opened as
+// "Открыть текст в UTF-8..." opens it).
 #include <windows.h>
 #include <psapi.h>
 
@@ -23,9 +24,11 @@
 #include "app/shell/app.h"
 #include "app/shell/file_io.h"
 #include "app/repair/ready_tables.h"
+#include "app/repair/repair_commands.h"
 #include "app/panes/text_view.h"
 #include "app/table/table_commands.h"
 #include "bench/shell/bench_support.h"
+#include "strings/cp1251.h"
 
 namespace {
 
@@ -76,10 +79,16 @@ std::string TableFileBytes(std::string_view kind) {
   return bytes;
 }
 
-// Written a megabyte at a time, so that the benchmark never holds the whole text itself.
-std::size_t WriteRussianText(const std::filesystem::path& file, std::size_t megabytes) {
-  const std::string piece = RussianSource(1 << 20);
+// Written a megabyte at a time, so that the benchmark never holds the whole text itself. The count
+// is of characters (in UTF-8 each Russian letter takes two bytes).
+std::size_t WriteRussianText(const std::filesystem::path& file, std::size_t megabytes, bool utf8 = false) {
+  const std::string characters = RussianSource(1 << 20);
+  const std::string piece = utf8 ? tarvisk::Cp1251ToUtf8(characters) : characters;
   std::ofstream out(file, std::ios::binary);
+  if (utf8) {
+    for (std::size_t i = 0; i < megabytes; ++i) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    return characters.size() * megabytes;
+  }
   for (std::size_t i = 0; i < megabytes; ++i) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
   return piece.size() * megabytes;
 }
@@ -122,11 +131,15 @@ bool HandleOneMessage(App& app) {
 
 // Until both panes show the whole text (the plain table: a character for each byte), message by
 // message; then until the panes have laid it all out (no message for 200 ms).
-Outcome LoadText(App& app, const std::filesystem::path& file, std::size_t bytes, double& laidOutMs) {
+Outcome LoadText(App& app, const std::filesystem::path& file, std::size_t bytes, bool utf8, double& laidOutMs) {
   Responsiveness watcher;
   watcher.Watch(app.window);
   const double start = Now();
-  tarvisk::app::LoadSourceFile(app, file);
+  if (!utf8) {
+    tarvisk::app::LoadSourceFile(app, file);
+  } else if (!tarvisk::app::OpenTextInBackground(app, file, tarvisk::app::TextEncoding::Utf8)) {
+    return Outcome{};
+  }
   bool complete = false;
   while (!complete && Now() - start < 240) {
     if (!HandleOneMessage(app)) MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
@@ -166,10 +179,11 @@ int main(int argc, char** argv) {
   const std::size_t megabytes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 200;
   const std::filesystem::path folder = MakeFolder(L"tarvisk-big-files-");
   std::filesystem::current_path(folder);
-  const std::filesystem::path file = folder / (kind == "text" ? L"big.txt" : L"big.charset");
+  const bool text = kind == "text" || kind == "utf8-text";
+  const std::filesystem::path file = folder / (text ? L"big.txt" : L"big.charset");
   std::size_t bytes = 0;
-  if (kind == "text") {
-    bytes = WriteRussianText(file, megabytes);
+  if (text) {
+    bytes = WriteRussianText(file, megabytes, kind == "utf8-text");
   } else {
     const std::string table = TableFileBytes(kind);
     bytes = table.size();
@@ -180,12 +194,12 @@ int main(int argc, char** argv) {
   Pump(*app);
   const Memory before = MemoryNow();
   double laidOutMs = 0;
-  const Outcome outcome = kind == "text" ? LoadText(*app, file, bytes, laidOutMs) : ApplyTable(*app, file);
+  const Outcome outcome = text ? LoadText(*app, file, bytes, kind == "utf8-text", laidOutMs) : ApplyTable(*app, file);
   const Memory after = MemoryNow();
   std::printf("%-15s %10zu bytes %10.1f ms  longest WM_NULL wait %8.1f ms  resident %7.1f -> %7.1f MB, peak %7.1f MB%s\n",
               kind.c_str(), bytes, outcome.ms, outcome.frozenMs, before.resident, after.resident, after.peak,
               outcome.complete ? "" : "  (INCOMPLETE)");
-  if (kind == "text") std::printf("  both panes laid out after %.0f ms\n", laidOutMs);
+  if (text) std::printf("  both panes laid out after %.0f ms\n", laidOutMs);
   tarvisk::app::ShutDown(*app);
   if (kind == "text") PrintLoadSteps(file);
   std::error_code ignored;

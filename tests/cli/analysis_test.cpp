@@ -463,6 +463,9 @@ TEST_F(AnalysisTest, PlanTakesTheStepsItNamesAndRefusesOthers) {
   EXPECT_EQ(repaired.exitCode, 0) << repaired.err;
   EXPECT_EQ(repaired.out, "Пр");
   EXPECT_EQ(Run({"--plan", "utf8,cp866,utf8", "--to", "cp1251", "in.txt"}).out, Bytes("Пр"));
+  for (const char* spelling : {"UTF-8,IBM866,utf8", "utf-8,866,65001", "Utf_8,DOS-866,UTF8"}) {
+    EXPECT_EQ(Run({"--plan", spelling, "in.txt"}).out, "Пр") << spelling;
+  }
   EXPECT_EQ(Run({"--plan", "none", "in.txt"}).out, ReadFile(Work("in.txt")));
   WriteFile(Work("koi8.txt"), Bytes(testing::kSentenceCases[0].broken));
   EXPECT_EQ(Run({"--plan", "table:koi8r-shown-as-cp1251", "koi8.txt"}).out, Bytes(testing::kSentence));

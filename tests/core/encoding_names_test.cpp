@@ -32,9 +32,18 @@ TEST(EncodingNames, EveryCommonSpellingNamesItsSet) {
 TEST(EncodingNames, WrittenNamesAndAliasesReadBack) {
   for (const EncodingNames& names : KnownEncodings()) {
     EXPECT_EQ(EncodingByName(names.name), names.encoding) << names.name;
+    EXPECT_EQ(EncodingByName(names.planName), names.encoding) << names.planName;
+    if (names.page) {
+      EXPECT_EQ(&NamesOf(*names.page), &names);
+    }
     EXPECT_EQ(&NamesOf(names.encoding), &names);
     for (const std::string_view alias : names.aliases) EXPECT_EQ(EncodingByName(alias), names.encoding) << alias;
   }
+}
+
+// Every code page a repair plan turns characters back into has its names here.
+TEST(EncodingNames, EveryCodePageHasItsNames) {
+  for (const CodePage page : AllCodePages()) EXPECT_EQ(NamesOf(page).page, page) << NamesOf(page).name;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "repair/plan.h"
 #include "repair/stages.h"
 #include "strings/cp1251.h"
+#include "strings/encoding_names.h"
 #include "table/presets.h"
 
 namespace tarvisk {
@@ -30,6 +31,30 @@ TEST(RepairPlan, TheTextFormParsesBackExactly) {
   }
 }
 
+// A step is taken in every spelling the character set's name is taken in, and written back in one.
+TEST(RepairPlan, EveryNameOfACharacterSetIsTheSameStep) {
+  const auto upper = [](std::string name) {
+    for (char& c : name) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return name;
+  };
+  for (const EncodingNames& names : KnownEncodings()) {
+    const RepairStep step = names.page ? CodePageStep(*names.page) : Utf8Step();
+    std::vector<std::string> spellings = {std::string(names.name), std::string(names.planName)};
+    for (const std::string_view alias : names.aliases) spellings.emplace_back(alias);
+    for (const std::string& spelling : spellings) {
+      for (const std::string& written : {spelling, upper(spelling)}) {
+        const std::string text = names.page ? "utf8," + written + ",utf8" : written;
+        std::string error;
+        const std::optional<RepairPlan> plan = ParsePlan(text, &error);
+        ASSERT_TRUE(plan) << text << ": " << error;
+        EXPECT_EQ(plan->steps[names.page ? 1 : 0], step) << text;
+        const std::string canonical = std::string(names.planName);
+        EXPECT_EQ(PlanText(*plan), names.page ? "utf8," + canonical + ",utf8" : canonical) << text;
+      }
+    }
+  }
+}
+
 TEST(RepairPlan, RefusesWhatIsNoPlanOrNotItsOneForm) {
   struct Case {
     const char* text;
@@ -37,7 +62,10 @@ TEST(RepairPlan, RefusesWhatIsNoPlanOrNotItsOneForm) {
   };
   const Case cases[] = {
       {"", "is no step"},
-      {"utf-8", "is no step"},
+      {"utf-16", "is no step"},
+      {"utf8,ebcdic,utf8", "is no step"},
+      {"UTF-8,utf8", "cannot follow 'utf8'"},
+      {"IBM866", "must follow 'utf8'"},
       {"utf8,,utf8", "is no step"},
       {"table:", "is no step"},
       {"words:", "is no step"},

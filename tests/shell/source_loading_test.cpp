@@ -307,6 +307,46 @@ TEST_F(BackgroundLoading, OpeningATextFromUtf8GivesWhatTheWindowsThreadGives) {
   EXPECT_EQ(shown[0][0].substr(0, 6), L"\x041F\x0440\x0438\x0432\x0435\x0442");
 }
 
+// "Открыть текст в UTF-8..." keeps in the pane the characters Windows-1251 lacks (box drawing, CJK, an
+// emoji beyond the first 65,536), a file too small for a thread of its own and one big enough alike;
+// the table, and so the output, see each as '?', and the notice says both.
+TEST_F(SourceLoading, OpeningUtf8KeepsCharactersWindows1251LacksInThePaneBigFileOrSmall) {
+  constexpr int kOpenTextUtf8Command = 102;
+  const std::string line = "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 \xE4\xB8\xAD \xF0\x9F\x98\x80 "
+                           "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\n";  // ╔═╗ 中 😀 Привет
+  const std::u16string lineUtf16 = u"\u2554\u2550\u2557 \u4E2D \U0001F600 \u041F\u0440\u0438\u0432\u0435\u0442\r\n";
+  const std::wstring lineWide(lineUtf16.begin(), lineUtf16.end());
+  const std::size_t linesAtThreshold = app::kBackgroundLoadBytes / line.size();
+  for (const std::size_t lines : {std::size_t{1}, linesAtThreshold - 1, linesAtThreshold + 1}) {
+    std::string file;
+    std::wstring expected;
+    for (std::size_t i = 0; i < lines; ++i) {
+      file += line;
+      expected += lineWide;
+    }
+    WriteBytes(workFolder() / L"utf8.txt", file);
+    SetSourceText("before");
+    ModalAnswerer answerer({Answer::ChooseFile(workFolder() / L"utf8.txt"), Answer::Press(IDOK)});
+    ChooseCommand(kOpenTextUtf8Command);
+    EXPECT_EQ(app::SourceLoadPending(app()), file.size() >= app::kBackgroundLoadBytes) << lines;
+    WaitForLoads();
+    ASSERT_TRUE(answerer.AllAnswered()) << answerer.Describe();
+    const std::wstring pane = WideTextOf(app().sourcePane);
+    EXPECT_TRUE(pane == expected) << lines << " lines: pane holds " << pane.size() << " units";
+    const std::string output = OutputText();
+    EXPECT_EQ(output.substr(0, 6), "??? ? ") << lines;
+    EXPECT_TRUE(output == app::ToBytes(expected)) << lines;
+    ASSERT_EQ(answerer.seen().size(), 2u);
+    const std::wstring notice = answerer.seen()[1].text;
+    const std::wstring count = L": " + std::to_wstring(lines * 5) + L",";
+    EXPECT_NE(notice.find(count), std::wstring::npos) << lines;
+    EXPECT_NE(notice.find(L"\n\u041E\u043D\u0438 \u043E\u0441\u0442\u0430\u043B\u0438\u0441\u044C \u0432 "
+                          L"\u0438\u0441\u0445\u043E\u0434\u043D\u043E\u043C \u0442\u0435\u043A\u0441\u0442\u0435"),
+              std::wstring::npos)
+        << lines;  // "Они остались в исходном тексте"
+  }
+}
+
 // The source is made from the cells as they were when the load began; the output from the table
 // as it is when the load ends.
 TEST_F(BackgroundLoading, TableChangedMeanwhileDecodesWithTheNewTable) {
