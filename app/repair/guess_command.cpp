@@ -242,7 +242,7 @@ void ReplaceSource(App& app, const std::string& repaired, const Utf8ReadingLosse
   SendMessageW(app.sourcePane, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
   FillPreset(PresetKind::Plain, app.table, app.cellWriter);
   RefreshOutput(app);
-  ReportLosses(app, losses);
+  ReportLosses(app, losses, Unmappable::Replaced);  // the repair wrote them as '?' into the source
 }
 
 // Only the words typed with the Latin layout on retyped, over the whole text in the answer's reading.
