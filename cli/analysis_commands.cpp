@@ -88,6 +88,7 @@ std::optional<Failure> LoadCandidates(const path& directory, Candidates& candida
 struct InputSample {
   std::string text;      // the pieces of SampleRanges, joined
   std::size_t head = 0;  // how many bytes at its start are the input's own start, for previews
+  bool whole = false;    // the sample is the whole input, byte for byte
 };
 
 // Standard input, a pipe or a device cannot be sought in: it is read to its end, keeping only a
@@ -126,6 +127,7 @@ std::optional<Failure> SampleFile(const path& input, InputSample& sample) {
     if (!in) return Failure{kExitInputOutput, "cannot read " + Quoted(input) + ": " + ReasonOr("the file ended early")};
   }
   sample.head = ranges.front().length;
+  sample.whole = ranges.size() == 1 && ranges.front().offset == 0 && ranges.front().length == size;
   return std::nullopt;
 }
 
@@ -143,6 +145,7 @@ std::optional<Failure> SampleHeadOrFile(const path& input, HeldStreams& held, In
   }
   const HeldStream& stream = *held.Find(input);
   sample.text = SampleOf(stream.head);
+  sample.whole = stream.ended && sample.text == stream.head;
   if (!stream.ended && unjudged.empty()) {
     unjudged = "; judged on the first " + SizeText(kStreamHeadLimit) + " of " + InputName(input) +
                ", the rest was not";
@@ -226,9 +229,69 @@ void ResolveShippedNames(Settings& settings) {
   for (TableStep& step : settings.tableSteps) ResolveShippedName(settings, step);
 }
 
+// Nothing to apply in place of "best" (a "plain" step would undo the earlier ones).
+void DropBestSteps(Settings& settings) {
+  std::erase_if(settings.tableSteps, [](const TableStep& step) { return step.spec == kBestTableSpec; });
+}
+
 bool HasBestStep(const Settings& settings) {
   return std::any_of(settings.tableSteps.begin(), settings.tableSteps.end(),
                      [](const TableStep& step) { return step.spec == kBestTableSpec; });
+}
+
+// The lines of the sample a part holds, counted from 1.
+std::pair<std::int64_t, std::int64_t> LinesOfPart(const TextPart& part, std::string_view sample) {
+  const auto begin = sample.begin() + static_cast<std::ptrdiff_t>(part.begin);
+  const auto end = sample.begin() + static_cast<std::ptrdiff_t>(part.end);
+  const std::int64_t first = std::count(sample.begin(), begin, '\n') + 1;
+  return {first, first + std::count(begin, end - 1, '\n')};
+}
+
+// The tables of a part's plan, found among the candidates by the names the plan gives them.
+LoadedPlan LoadedPlanOf(const TextPart& part, const Candidates& candidates) {
+  LoadedPlan loaded{PlanOf(part, candidates.tables), {}};
+  for (const std::string& name : TablesOf(loaded.plan)) {
+    const auto table = std::find_if(candidates.tables.begin(), candidates.tables.end(),
+                                    [&](const CandidateTable& candidate) { return candidate.stepName == name; });
+    loaded.tables.push_back(table == candidates.tables.end() ? PlainTable() : table->table);
+  }
+  return loaded;
+}
+
+// --table best's parts repair of a text judged whole: each part's lines by its own plan, the last
+// part to the end. The result goes out in UTF-8 where a part was read as UTF-8, unless --to says.
+void ApplyParts(const PartsRepair& repair, std::string_view sample, const Candidates& candidates,
+                Settings& settings) {
+  settings.parts.clear();
+  bool utf8 = false;
+  for (const TextPart& part : repair.parts) {
+    const auto [first, last] = LinesOfPart(part, sample);
+    const bool isLast = &part == &repair.parts.back();
+    settings.parts.push_back({isLast ? 0 : static_cast<std::size_t>(last - first + 1), LoadedPlanOf(part, candidates)});
+    utf8 = utf8 || ReadsUtf8First(settings.parts.back().plan.plan);
+  }
+  settings.plan = RepairPlan{};
+  DropBestSteps(settings);
+  if (!settings.to) settings.utf8 = utf8;
+}
+
+// "in parts (likely): lines 1-4 as they are, lines 5-9 utf8,cp866,utf8; ..." for the one line on
+// standard error.
+std::string PartsInWords(const PartsRepair& repair, std::string_view sample, const Candidates& candidates) {
+  std::string words = "in parts (" + std::string(ConfidenceInWords(repair.confidence)) + "):";
+  for (const TextPart& part : repair.parts) {
+    const auto [first, last] = LinesOfPart(part, sample);
+    const RepairPlan plan = PlanOf(part, candidates.tables);
+    words += std::string(&part == &repair.parts.front() ? " " : "; ") + "lines " + DecimalText(first) + "-" +
+             DecimalText(last) + " " + (plan.steps.empty() ? std::string("as they are") : PlanText(plan));
+  }
+  return words;
+}
+
+// What --table best does with a text broken in parts that is longer than the sample it judges.
+std::string PastTheSample() {
+  return "; the text seems broken in parts, but a repair in parts is made only on input judged whole (" +
+         SizeText(kSampleBudget) + " at most): the one answer above is made throughout";
 }
 
 }  // namespace
@@ -319,12 +382,13 @@ std::string PartsLines(const PartsRepair& repair, std::string_view sample, const
   if (!repair.worthIt) return {};
   std::string lines = "In parts (" + std::string(ConfidenceInWords(repair.confidence)) + "), by the lines of the sample:\n";
   for (const TextPart& part : repair.parts) {
-    const auto first = std::count(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(part.begin), '\n') + 1;
-    const auto last = first + std::count(sample.begin() + static_cast<std::ptrdiff_t>(part.begin),
-                                         sample.begin() + static_cast<std::ptrdiff_t>(part.end) - 1, '\n');
+    const auto [first, last] = LinesOfPart(part, sample);
     lines += "  lines " + DecimalText(first) + "-" + DecimalText(last) + ": --plan " +
              PlanText(PlanOf(part, candidates.tables)) + "\n";
   }
+  // One --plan is one way of reading the whole input; the parts have no form of their own.
+  lines += "A repair in parts has no --plan form: --table best makes it on input of " + SizeText(kSampleBudget) +
+           " at most, judged whole (one --plan per part above, on those lines alone, does the same).\n";
   return lines;
 }
 
@@ -444,16 +508,29 @@ std::optional<Failure> ResolveShippedTables(Settings& settings, HeldStreams& hel
     }
     if (!sample.text.empty()) sample.text += '\n';
     sample.text += piece.text;
+    sample.whole = settings.inputs.size() == 1 && piece.whole;
   }
   const std::vector<TextReading> readings = ReadingsOf(sample.text, settings);
   Guess guess = GuessRepair(readings, candidates.tables);
   const bool words = OfferLayoutWords(guess, readings, candidates.tables);
-  CapByParts(guess, sample.text, candidates.tables);
+  std::string line = "tarvisk-cli: --table best: ";
+  // Text that does not read one way throughout has no sure answer for the whole of it, and may be
+  // repaired in parts; --from says how the whole input reads, so it has none.
+  if (!guess.candidates.empty() && !settings.from && !ReadsOneWayThroughout(sample.text, candidates.tables)) {
+    Confidence& sure = guess.candidates.front().confidence;
+    sure = std::min(sure, Confidence::Unsure);
+    const PartsRepair parts = RepairInParts(sample.text, candidates.tables);
+    if (parts.worthIt && sample.whole) {
+      ApplyParts(parts, sample.text, candidates, settings);
+      WriteErrorLine(line + PartsInWords(parts, sample.text, candidates));
+      return std::nullopt;
+    }
+    if (parts.worthIt) unjudged += PastTheSample();
+  }
   const GuessCandidate& answer = guess.candidates.front();
   std::vector<TableStep>& steps = settings.tableSteps;
   if (answer.table == kNoTable) {
-    // Nothing to apply (a "plain" step would undo the earlier ones).
-    std::erase_if(steps, [](const TableStep& step) { return step.spec == kBestTableSpec; });
+    DropBestSteps(settings);
   } else {
     const path& file = candidates.files[answer.table];
     for (TableStep& step : steps) {
@@ -465,7 +542,6 @@ std::optional<Failure> ResolveShippedTables(Settings& settings, HeldStreams& hel
   settings.plan = words ? answer.plan : readings[answer.reading].plan;
   if (!settings.to) settings.utf8 = ReadsUtf8First(*settings.plan);
   const GuessAnswer said = AnswerOf(guess, readings, candidates);
-  std::string line = "tarvisk-cli: --table best: ";
   if (said.status == GuessStatus::Empty) {
     line += "the input is empty";
   } else if (said.status == GuessStatus::ReadsRight) {

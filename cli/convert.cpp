@@ -142,9 +142,19 @@ class Utf8Stage final : public StreamStage {
 
 // The stages in their order, and how many times its input the output may grow at most.
 std::vector<std::unique_ptr<StreamStage>> MakeStages(const ConversionPlan& plan, std::size_t& growth) {
-  std::vector<std::unique_ptr<StreamStage>> stages = PlanStages(plan.repair.plan, plan.repair.tables);
+  std::vector<std::unique_ptr<StreamStage>> stages;
   growth = 1;  // reading UTF-8 never makes more bytes than it reads
-  for (const SubstitutionTable& table : plan.repair.tables) growth *= LongestEntry(table);
+  if (plan.parts.empty()) {
+    stages = PlanStages(plan.repair.plan, plan.repair.tables);
+    for (const SubstitutionTable& table : plan.repair.tables) growth *= LongestEntry(table);
+  } else {
+    stages.push_back(PartsStage(plan.parts));
+    for (const LinePart& part : plan.parts) {
+      std::size_t partGrowth = 1;
+      for (const SubstitutionTable& table : part.plan.tables) partGrowth *= LongestEntry(table);
+      growth = std::max(growth, partGrowth);
+    }
+  }
   if (plan.splitLength) {
     stages.push_back(std::make_unique<SplitStage>(*plan.splitLength));
     growth *= LineBreakGrowth(*plan.splitLength);
@@ -166,7 +176,8 @@ std::vector<std::unique_ptr<StreamStage>> MakeStages(const ConversionPlan& plan,
     stages.push_back(std::make_unique<Utf8Stage>());
     growth *= 3;  // the longest UTF-8 form of a Windows-1251 character
   }
-  if (plan.utf8 && ReadsUtf8First(plan.repair.plan)) {
+  const RepairPlan& first = plan.parts.empty() ? plan.repair.plan : plan.parts.front().plan.plan;
+  if (plan.utf8 && ReadsUtf8First(first)) {
     stages.push_back(std::make_unique<ByteOrderMarkStage>(*stages.front()));
   }
   return stages;
@@ -184,6 +195,7 @@ ConversionPlan MakePlan(const Settings& settings, SubstitutionTable table,
   ConversionPlan plan;
   plan.repair.plan = RepairPlanOf(settings);
   plan.repair.tables = std::move(repairTables);
+  plan.parts = settings.parts;
   plan.table = std::move(table);
   plan.width = settings.width.value_or(0);
   plan.splitLength = settings.splitLength;

@@ -23,6 +23,7 @@ using tarvisk::StreamStage;
 // wrap, UTF-8 out.
 struct ConversionPlan {
   LoadedPlan repair;  // takes the input into Windows-1251: --plan, or --from
+  std::vector<LinePart> parts;  // else each stretch of lines by its own plan, when not empty
   SubstitutionTable table;
   int width = 0;
   std::optional<std::int32_t> splitLength;

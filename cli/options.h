@@ -11,6 +11,7 @@
 
 #include "cli/platform_io.h"
 #include "repair/plan.h"
+#include "repair/stages.h"
 
 namespace tarvisk::cli {
 
@@ -39,6 +40,7 @@ struct Settings {
   std::optional<std::filesystem::path> saveTable;
   std::optional<TextEncoding> from;  // --from; else Windows-1251, or the reading --table best chose
   std::optional<RepairPlan> plan;    // --plan, or what --table best chose; else --from says
+  std::vector<LinePart> parts;       // --table best's repair of a text broken in parts, instead of `plan`
   std::optional<TextEncoding> to;    // --to, --utf8; else the encoding the input was read in
   bool utf8 = false;                 // the result is written as UTF-8: `to`, else `from`
   std::optional<std::filesystem::path> outputFile;

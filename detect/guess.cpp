@@ -356,7 +356,9 @@ Confidence FromReading(const Judged& answer) {
 // The table of Russian typed with the Latin layout on, when it is among the candidates.
 const CandidateTable* LayoutTable(std::span<const CandidateTable> tables) {
   const auto layout = std::find_if(tables.begin(), tables.end(), [](const CandidateTable& table) {
-    return table.name.find("jcuken-typed-as-qwerty") != std::string::npos;
+    // The window names its tables by their titles; the plan's name is the file's.
+    return table.name.find("jcuken-typed-as-qwerty") != std::string::npos ||
+           table.stepName.find("jcuken-typed-as-qwerty") != std::string::npos;
   });
   return layout == tables.end() ? nullptr : &*layout;
 }
@@ -542,6 +544,8 @@ Guess GuessRepair(std::span<const TextReading> readings, std::span<const Candida
   for (Judged& entry : judged) guess.candidates.push_back(std::move(entry.candidate));
   return guess;
 }
+
+std::string PreviewOfRepair(std::string_view repaired) { return PreviewOf(repaired.substr(0, kPreviewSourceLength)); }
 
 bool OfferLayoutWords(Guess& guess, std::span<const TextReading> readings, std::span<const CandidateTable> tables) {
   const CandidateTable* layout = LayoutTable(tables);

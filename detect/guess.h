@@ -91,6 +91,9 @@ Guess GuessRepair(std::span<const TextReading> readings, std::span<const Candida
 // words: the
 // reading's plan with a words step through the layout table (jcuken-typed-as-qwerty), never almost
 // certain. Returns whether it did; the guess then no longer reads right.
+// The preview of a repaired text as the guess's candidates have it: its start on one line.
+std::string PreviewOfRepair(std::string_view repaired);
+
 bool OfferLayoutWords(Guess& guess, std::span<const TextReading> readings, std::span<const CandidateTable> tables);
 
 // The smallest gain in bits with which a table is named instead of the text as it is.

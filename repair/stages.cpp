@@ -126,7 +126,118 @@ class WordsStage final : public StreamStage {
   std::string held_;  // the line not yet whole
 };
 
+// The stages of one part's plan, with the buffers between them.
+class PlanChain {
+ public:
+  explicit PlanChain(const LoadedPlan& plan) : stages_(PlanStages(plan.plan, plan.tables)), buffers_(stages_.size()) {}
+
+  void Convert(std::string_view piece, bool finishing, std::string& out) {
+    if (stages_.empty()) {
+      out.append(piece);
+      return;
+    }
+    for (std::size_t i = 0; i < stages_.size(); ++i) {
+      const bool last = i + 1 == stages_.size();
+      std::string& target = last ? out : buffers_[i];
+      if (!last) target.clear();
+      stages_[i]->Feed(piece, target);
+      if (finishing) stages_[i]->Finish(target);
+      piece = target;
+    }
+  }
+
+  void TakeLosses(std::optional<Utf8ReadingLosses>& into) {
+    for (const auto& stage : stages_) {
+      if (std::optional<Utf8ReadingLosses> lost = stage->TakeLosses()) {
+        if (!into) into.emplace();
+        tarvisk::AddLosses(*into, *lost);
+      }
+    }
+  }
+
+  void AddLossesTo(Utf8ReadingLosses& into) const {
+    for (const auto& stage : stages_) {
+      if (const Utf8ReadingLosses* lost = stage->Losses()) tarvisk::AddLosses(into, *lost);
+    }
+  }
+
+  std::optional<bool> LeadingByteOrderMark() const {
+    return stages_.empty() ? std::nullopt : stages_.front()->LeadingByteOrderMark();
+  }
+
+ private:
+  Stages stages_;
+  std::vector<std::string> buffers_;
+};
+
+class PartsRepairStage final : public StreamStage {
+ public:
+  explicit PartsRepairStage(std::vector<LinePart> parts) : parts_(std::move(parts)) { Start(); }
+
+  void Feed(std::string_view piece, std::string& out) override {
+    while (!piece.empty()) {
+      if (IsLast()) {
+        chain_->Convert(piece, false, out);
+        return;
+      }
+      std::size_t cut = 0;
+      while (linesLeft_ > 0 && cut < piece.size()) {
+        const std::size_t end = piece.find('\n', cut);
+        if (end == std::string_view::npos) {
+          cut = piece.size();
+          break;
+        }
+        cut = end + 1;
+        --linesLeft_;
+      }
+      chain_->Convert(piece.substr(0, cut), linesLeft_ == 0, out);
+      piece.remove_prefix(cut);
+      if (linesLeft_ == 0) Next();
+    }
+  }
+  void Finish(std::string& out) override { chain_->Convert({}, true, out); }
+  std::optional<Utf8ReadingLosses> TakeLosses() override {
+    std::optional<Utf8ReadingLosses> lost = std::move(finished_);
+    finished_.reset();
+    chain_->TakeLosses(lost);
+    return lost;
+  }
+  const Utf8ReadingLosses* Losses() const override {
+    total_ = done_;
+    chain_->AddLossesTo(total_);
+    return &total_;
+  }
+  std::optional<bool> LeadingByteOrderMark() const override { return firstMark_ ? firstMark_ : chain_->LeadingByteOrderMark(); }
+
+ private:
+  bool IsLast() const { return index_ + 1 >= parts_.size() || parts_[index_].lines == 0; }
+  void Start() {
+    chain_ = std::make_unique<PlanChain>(parts_.empty() ? LoadedPlan{} : parts_[index_].plan);
+    linesLeft_ = parts_.empty() ? 0 : parts_[index_].lines;
+  }
+  void Next() {
+    chain_->TakeLosses(finished_);
+    chain_->AddLossesTo(done_);
+    if (index_ == 0) firstMark_ = chain_->LeadingByteOrderMark().value_or(false);
+    ++index_;
+    Start();
+  }
+
+  std::vector<LinePart> parts_;
+  std::size_t index_ = 0;
+  std::size_t linesLeft_ = 0;
+  std::unique_ptr<PlanChain> chain_;
+  std::optional<Utf8ReadingLosses> finished_;  // of the parts done, not yet taken
+  std::optional<bool> firstMark_;
+  Utf8ReadingLosses done_;  // of the parts done
+  mutable Utf8ReadingLosses total_;
+};
+
 }  // namespace
+
+std::unique_ptr<StreamStage> PartsStage(std::vector<LinePart> parts) {
+  return std::make_unique<PartsRepairStage>(std::move(parts));
+}
 
 Stages PlanStages(const RepairPlan& plan, std::span<const SubstitutionTable> tables) {
   Stages stages;

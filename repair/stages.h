@@ -58,4 +58,14 @@ struct LoadedPlan {
   std::vector<SubstitutionTable> tables;  // one per table step, in order
 };
 
+// A stretch of lines of a text broken in parts, and the plan that repairs it.
+struct LinePart {
+  std::size_t lines = 0;  // how many lines ('\n' ends one) the part holds; 0: to the end of the input
+  LoadedPlan plan;
+};
+
+// One stage that repairs each stretch of lines by its own plan, in order, bytes neither lost nor
+// reordered; the last part takes whatever follows. Its output is Windows-1251, as PlanStages' is.
+std::unique_ptr<StreamStage> PartsStage(std::vector<LinePart> parts);
+
 }  // namespace tarvisk

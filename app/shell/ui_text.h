@@ -144,6 +144,15 @@ inline constexpr std::string_view kUtf8ThriceInWords =
     "\xD2\xE5\xEA\xF1\xF2"" \xE2"" UTF-8, \xEF\xF0\xEE\xF7\xF2\xB8\xED\xED\xFB\xE9"" \xF2\xF0\xE8\xE6\xE4\xFB";
 // Из консоли DOS (CP866)
 inline constexpr std::string_view kConsoleInWords = "\xC8\xE7"" \xEA\xEE\xED\xF1\xEE\xEB\xE8"" DOS (CP866)";
+// Слова, набранные в латинской раскладке
+inline constexpr std::string_view kLayoutWordsInWords =
+    "\xD1\xEB\xEE\xE2\xE0, \xED\xE0\xE1\xF0\xE0\xED\xED\xFB\xE5 \xE2 \xEB\xE0\xF2\xE8\xED\xF1\xEA\xEE\xE9 \xF0\xE0\xF1\xEA\xEB\xE0\xE4\xEA\xE5";
+// По частям: 
+inline constexpr std::string_view kInPartsInWords = "\xCF\xEE \xF7\xE0\xF1\xF2\xFF\xEC: ";
+// строки 
+inline constexpr std::string_view kLinesInWords = "\xF1\xF2\xF0\xEE\xEA\xE8 ";
+//  как есть
+inline constexpr std::string_view kLeftAsTheyAreInWords = " \xEA\xE0\xEA \xE5\xF1\xF2\xFC";
 // , затем 
 inline constexpr std::string_view kThen = ", \xE7\xE0\xF2\xE5\xEC ";
 //  (потеряно символов: 

@@ -233,6 +233,52 @@ TEST_F(AnalysisTest, GuessListsTheRepairOfATextBrokenInParts) {
   EXPECT_NE(result.out.find("lines 2-2: --plan table:koi8r-shown-as-cp1251.charset"), std::string::npos) << result.out;
 }
 
+// --table best repairs a text broken in parts part by part, from a file or a stream, into the very
+// text each corpus case should read as, and says so in its one line.
+TEST_F(AnalysisTest, TableBestRepairsATextBrokenInPartsPartByPart) {
+  const fs::path corpus = fs::path(TARVISK_GUESS_CORPUS_DIR) / "broken";
+  for (const char* form : {"parts-koi8r-lines", "parts-utf8-twice-lines", "parts-quoted-mail", "parts-two-files"}) {
+    const std::string texts = ReadFile(corpus / (std::string(form) + ".txt"));
+    const std::string expected = ReadFile(corpus / (std::string(form) + ".expected.txt"));
+    std::size_t at = 0, wantAt = 0, made = 0;
+    while (at < texts.size()) {
+      const std::size_t end = std::min(texts.find("\f\n", at), texts.size());
+      const std::size_t wantEnd = std::min(expected.find("\f\n", wantAt), expected.size());
+      const std::string text = texts.substr(at, end - at), want = expected.substr(wantAt, wantEnd - wantAt);
+      at = end + 2;
+      wantAt = wantEnd + 2;
+      if (text.empty()) continue;
+      WriteFile(Work("in.txt"), text);
+      const RunResult best = Run({"--table", "best", "--to", "cp1251", "in.txt"});
+      ASSERT_EQ(best.exitCode, 0) << best.err;
+      EXPECT_EQ(best.out, want) << form << ": " << best.err;
+      if (best.err.find(": in parts (") == std::string::npos) continue;
+      if (++made == 1) {  // from standard input too
+        EXPECT_EQ(Run({"--table", "best", "--to", "cp1251"}, text).out, want) << form;
+      }
+    }
+    EXPECT_GT(made, 0u) << form << ": no text was repaired in parts";
+  }
+}
+
+// Past the sample it judges, --table best does not know where the parts are: it makes the one
+// answer throughout, byte for byte as that answer's --plan, and says why.
+TEST_F(AnalysisTest, TableBestMakesTheOneAnswerOnATextInPartsLongerThanItsSample) {
+  const std::string right = Bytes("Загрузка модуля завершена, все настройки прочитаны без ошибок.\n");
+  const std::string broken = Bytes("оЕ ХДБМПУШ ПФЛТЩФШ ЖБКМ ЦХТОБМБ, РПЧФПТЙФЕ РПРЩФЛХ РПЪЦЕ.\n");
+  std::string text;  // two files pasted together, each far longer than the sample
+  for (int i = 0; i < 1600; ++i) text += right;
+  for (int i = 0; i < 1600; ++i) text += broken;
+  WriteFile(Work("log.txt"), text);
+  const RunResult best = Run({"--table", "best", "--to", "cp1251", "log.txt"});
+  ASSERT_EQ(best.exitCode, 0) << best.err;
+  EXPECT_NE(best.err.find("a repair in parts is made only on input judged whole"), std::string::npos) << best.err;
+  EXPECT_EQ(best.out.size(), text.size()) << best.err;
+  const std::string plan = ParseGuess(Run({"--guess", "log.txt"}).out).plan;
+  ASSERT_EQ(plan.rfind("--plan ", 0), 0u);
+  EXPECT_EQ(best.out, Run({"--plan", plan.substr(7), "--to", "cp1251", "log.txt"}).out);
+}
+
 TEST_F(AnalysisTest, GuessPreviewIsOneLineOfTheStart) {
   std::string text = "\r\n\t " + Bytes(testing::kSentence) + "\r\n";
   for (int i = 0; i < 1000; ++i) text += Bytes(testing::kPangram) + "\r\n";
@@ -398,6 +444,7 @@ TEST_F(AnalysisTest, EveryPrintedPlanReplaysTheGuesssOwnRepair) {
     const std::string plan = ParseGuess(guessed.out).plan;
     ASSERT_EQ(plan.rfind("--plan ", 0), 0u) << form << ": " << guessed.out;
     const RunResult best = Run({"--table", "best", "in.txt"});
+    if (best.err.find(": in parts (") != std::string::npos) continue;  // no --plan form; tested on its own
     const RunResult replayed = Run({"--plan", plan.substr(7), "in.txt"});
     EXPECT_EQ(replayed.exitCode, 0) << form << ": " << replayed.err;
     EXPECT_EQ(replayed.out, best.out) << form << ": " << plan;

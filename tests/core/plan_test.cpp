@@ -173,5 +173,38 @@ TEST(PlanStages, AWordsStepRetypesOnlyThoseWordsWhereverTheStreamIsCut) {
   }
 }
 
+
+// Each stretch of lines goes through its own plan, the last one to the end, wherever the stream is
+// cut (twice, anywhere): no byte is lost, none moves, and what the readings lose is counted.
+TEST(PartsStage, RepairsEachStretchOfLinesByItsOwnPlanWhereverTheStreamIsCut) {
+  SubstitutionTable upper;
+  FillPreset(PresetKind::Plain, upper, CellWriter{});
+  upper.entries['a'] = "A";
+  const std::vector<LinePart> parts{{1, {*ParsePlan("none"), {}}},
+                                    {2, {*ParsePlan("utf8,cp866,utf8"), {}}},
+                                    {0, {*ParsePlan("table:upper"), {upper}}}};
+  const std::string input = "abc\n" "\xE2\x95\xA8\xD0\xAF\xE2\x95\xA4\xD0\x90\n" "\xE2\x95\xA8\xD0\xAF\n" "a\nab";
+  const std::string repaired = "abc\n" + Bytes("Пр") + "\n" + Bytes("П") + "\nA\nAb";
+  for (std::size_t first = 0; first <= input.size(); ++first) {
+    for (std::size_t second = first; second <= input.size(); ++second) {
+      const std::unique_ptr<StreamStage> stage = PartsStage(parts);
+      std::string out;
+      stage->Feed(std::string_view(input).substr(0, first), out);
+      stage->Feed(std::string_view(input).substr(first, second - first), out);
+      stage->Feed(std::string_view(input).substr(second), out);
+      stage->Finish(out);
+      ASSERT_EQ(out, repaired) << "cut at " << first << " and " << second;
+      ASSERT_FALSE(stage->Losses()->Any());
+    }
+  }
+  // The second part read as UTF-8 something Windows-1251 lacks: counted, as one plan counts it.
+  const std::unique_ptr<StreamStage> stage = PartsStage(parts);
+  std::string out;
+  stage->Feed("x\n\xE4\xB8\xAD\n", out);
+  stage->Finish(out);
+  EXPECT_EQ(out, "x\n?\n");
+  EXPECT_EQ(stage->Losses()->unmappable, 1u);
+}
+
 }  // namespace
 }  // namespace tarvisk

@@ -114,6 +114,41 @@ TEST_F(RepairCommands, AUtf8FileKeepsItsCharactersForTheGuessToReadBack) {
   EXPECT_EQ(OutputText(), Bytes("«Ёлка» — в лесу, ёжик."));
 }
 
+// A repair of the source text itself, offered as a row of its own: Enter replaces the source pane's
+// text as a paste would, the plain table shows it, and Ctrl+Z brings the old text back.
+TEST_F(RepairCommands, RepairsOfTheSourceTextReplaceItUndoably) {
+  struct Case {
+    const char* label;
+    std::string source;
+    const char* row;       // what the first, selected row starts with (UTF-8)
+    std::string repaired;  // the source after Enter
+  };
+  const std::string right = Bytes("Загрузка модуля завершена, все настройки прочитаны без ошибок.\r\n");
+  const std::string log = right + Bytes("оЕ ХДБМПУШ ПФЛТЩФШ ЖБКМ ЦХТОБМБ, РПЧФПТЙФЕ РПРЩФЛХ РПЪЦЕ.\r\n") + right;
+  const Case cases[] = {
+      {"a word typed with the Latin layout on", Bytes("print('jib,rf') # Ошибка: файл не найден, повторите попытку"),
+       "Слова, набранные в латинской раскладке",
+       Bytes("print('ошибка') # Ошибка: файл не найден, повторите попытку")},
+      {"a log broken in one line", log, "По частям: строки 1-1 как есть; строки 2-2 KOI8-R",
+       right + Bytes("Не удалось открыть файл журнала, повторите попытку позже.\r\n") + right},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ChooseCommand(kFirstReadyTable + 1);  // some other table loaded before
+    SetSourceText(c.source);
+    const std::vector<SeenDialog> seen = Run(kGuess, {Answer::PressKey(VK_RETURN)});
+    ASSERT_EQ(seen.size(), 1u);
+    ASSERT_FALSE(seen[0].listRows.empty());
+    EXPECT_EQ(seen[0].listRows[0].find(Wide(c.row)), 0u) << Utf8Of(seen[0].listRows[0]);
+    EXPECT_EQ(SourceText(), c.repaired);
+    for (int code : {0x41, 0xC0, 0xFF}) EXPECT_EQ(CellText(code), std::string(1, static_cast<char>(code)));
+    EXPECT_EQ(OutputText(), c.repaired);
+    Focus(app().sourcePane);
+    PressKey('Z', Modifier::Control);
+    EXPECT_EQ(SourceText(), c.source);
+  }
+}
+
 // Not the selected best row but the one clicked; a one-line text reads in full in its preview.
 TEST_F(RepairCommands, DoubleClickAppliesTheRowClicked) {
   SetSourceText(Bytes("ъБЧФТБ НЩ РПЕДЕН ЪБ ЗПТПД, ЕУМЙ ВХДЕФ ИПТПЫБС РПЗПДБ."));
