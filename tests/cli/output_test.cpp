@@ -296,6 +296,10 @@ TEST_F(OutputTest, AWritableFileInAFolderThatForbidsNewFilesIsWrittenInPlace) {
   ::setenv("TMPDIR", Work("temporary").c_str(), 1);
   RunBounds bounds;
   bounds.user = kNobody;
+  // A build inside a folder only root may enter (a checkout under /root) cannot be run as another user.
+  if (asRoot && RunBounded({"--version"}, bounds).exitCode == 127) {
+    GTEST_SKIP() << "the converter cannot be run as another user from where it was built";
+  }
   const RunResult written = RunBounded({"in.txt", "-o", "locked/out.txt"}, bounds);
   const RunResult refused = RunBounded({"in.txt", "-o", "locked/new.txt"}, bounds);
   ::unsetenv("TMPDIR");
